@@ -1,0 +1,31 @@
+# Debian packages the project needs, and a function that installs the missing ones.
+# Sourced by test.sh and run.sh.
+
+ZID_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config
+                    libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+
+zid_install_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "Need root (or sudo) to install: ${missing[*]}" >&2; return 1; }
+    sudo="sudo"
+  fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds one build tree: zid_build DIR [cmake options...]
+zid_build() {
+  local dir=$1
+  shift
+  local gen=()
+  command -v ninja >/dev/null && [ ! -f "$dir/Makefile" ] && gen=(-G Ninja)
+  cmake -S . -B "$dir" "${gen[@]}" "$@"
+  cmake --build "$dir" -j "$(nproc)"
+}

@@ -1,0 +1,151 @@
+#include "platform/number_text.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/errors.h"
+
+namespace zid {
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// The 15 significant digits and the decimal exponent of v: v = 0.d1..d15 * 10^(exp10).
+struct Decimal15 {
+  bool negative = false;
+  char digits[15] = {};
+  int exp10 = 0;
+};
+
+Decimal15 ToDecimal15(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14e", v);  // d.dddddddddddddde+XX
+  Decimal15 d;
+  const char* p = buf;
+  if (*p == '-') {
+    d.negative = true;
+    ++p;
+  }
+  int n = 0;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9' && n < 15) d.digits[n++] = *p;
+  d.exp10 = (*p == 'e') ? std::atoi(p + 1) + 1 : 1;
+  return d;
+}
+
+}  // namespace
+
+std::string FloatToText(double v) {
+  if (v == 0) return "0";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  std::string s(buf);
+  const auto e = s.find('e');
+  if (e == std::string::npos) return s;
+  // 1e+20 -> 1E20, 1.5e-07 -> 1.5E-7
+  std::string mant = s.substr(0, e);
+  int exp = std::atoi(s.c_str() + e + 1);
+  return mant + "E" + std::to_string(exp);
+}
+
+std::string FormatFixed(double v, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (v != v || v == std::numeric_limits<double>::infinity() ||
+      v == -std::numeric_limits<double>::infinity())
+    return FloatToText(v);
+  Decimal15 d = ToDecimal15(v);
+  // Digits of the rounded number: position i (0-based) has weight 10^(exp10-1-i).
+  const int keep = d.exp10 + decimals;  // how many of the 15 digits stay
+  std::string digits(d.digits, 15);
+  int exp10 = d.exp10;
+  if (v == 0 || keep < 0) {
+    digits.clear();
+  } else if (keep < 15) {
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (up) {
+      int i = keep - 1;
+      for (; i >= 0 && digits[i] == '9'; --i) digits[i] = '0';
+      if (i >= 0) {
+        ++digits[i];
+      } else {
+        digits.insert(digits.begin(), '1');
+        ++exp10;
+      }
+    }
+  }
+  // Lay the digits out around the decimal point.
+  std::string intPart, fracPart;
+  for (int pos = 0; pos < exp10; ++pos)
+    intPart += pos < static_cast<int>(digits.size()) ? digits[pos] : '0';
+  for (int pos = exp10; pos < exp10 + decimals; ++pos)
+    fracPart += (pos >= 0 && pos < static_cast<int>(digits.size())) ? digits[pos] : '0';
+  const auto nz = intPart.find_first_not_of('0');
+  intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+  bool allZero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
+  std::string out = (d.negative && !allZero) ? "-" : "";
+  out += intPart;
+  if (decimals > 0) out += "." + fracPart;
+  return out;
+}
+
+bool TryParseFloat(std::string_view text, double& out) {
+  std::string_view s = TrimBlanks(text);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  // Check the shape ourselves: [-]digits[.digits][e[+-]digits], at least one mantissa digit.
+  size_t i = 0, n = s.size(), mant = 0;
+  if (i < n && s[i] == '-') ++i;
+  while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++mant;
+  if (i < n && s[i] == '.') {
+    ++i;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++mant;
+  }
+  if (mant == 0) return false;
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t expDigits = 0;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  if (i != n) return false;
+  std::string buf(s);  // strtod handles "1." and ".5", which from_chars also does; keep one path
+  char* end = nullptr;
+  out = std::strtod(buf.c_str(), &end);
+  return end == buf.c_str() + buf.size();
+}
+
+bool TryParseInt64(std::string_view text, std::int64_t& out) {
+  std::string_view s = TrimBlanks(text);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+double ParseFloat(std::string_view text) {
+  double v = 0;
+  if (!TryParseFloat(text, v)) throw ConvertError("'" + std::string(text) + "' 不是有效的数值");
+  return v;
+}
+
+std::int64_t ParseInt64(std::string_view text) {
+  std::int64_t v = 0;
+  if (!TryParseInt64(text, v)) throw ConvertError("'" + std::string(text) + "' 不是有效的整数");
+  return v;
+}
+
+std::int32_t ParseInt32(std::string_view text) {
+  std::int64_t v = ParseInt64(text);
+  if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    throw ConvertError("'" + std::string(text) + "' 不是有效的整数");
+  return static_cast<std::int32_t>(v);
+}
+
+}  // namespace zid
