@@ -1,5 +1,10 @@
 #include "platform/ui_services.h"
 
+#include <deque>
+
+#include "platform/errors.h"
+#include "platform/form.h"
+
 namespace zid {
 namespace {
 
@@ -9,12 +14,28 @@ class SilentUi final : public UiServices {
     // Nobody can answer: information boxes count as seen, questions as not confirmed.
     return r.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::None;
   }
+  int RunModal(Form&) override { return mrNone; }
+  bool InputText(InputRequest&) override { return false; }
+  bool ChooseItem(ChoiceRequest&) override { return false; }
+  bool OpenFile(FileDialogRequest&) override { return false; }
+  bool SaveFile(FileDialogRequest&) override { return false; }
 };
 
 SilentUi silentUi;
 UiServices* current = &silentUi;
+std::deque<std::function<void()>> posted;
+ErrorHandler errorHandler;
 
 }  // namespace
+
+void UiServices::ProcessMessages() { RunPostedTasks(); }
+
+bool UiServices::WaitWhile(const std::function<bool()>& condition) {
+  while (condition()) {
+    if (RunPostedTasks() == 0) return !condition();
+  }
+  return true;
+}
 
 UiServices& Ui() { return *current; }
 
@@ -22,6 +43,52 @@ UiServices* SetUi(UiServices* ui) {
   UiServices* prev = current == &silentUi ? nullptr : current;
   current = ui ? ui : &silentUi;
   return prev;
+}
+
+void PostTask(std::function<void()> task) { posted.push_back(std::move(task)); }
+
+int RunPostedTasks() {
+  int n = 0;
+  while (!posted.empty()) {
+    auto task = std::move(posted.front());
+    posted.pop_front();
+    RunGuarded(task);
+    ++n;
+  }
+  return n;
+}
+
+ErrorHandler SetErrorHandler(ErrorHandler handler) {
+  ErrorHandler prev = std::move(errorHandler);
+  errorHandler = std::move(handler);
+  return prev;
+}
+
+const ErrorHandler& CurrentErrorHandler() { return errorHandler; }
+
+void ShowStandardError(const std::exception& error) {
+  Ui().ShowMessage({0, error.what(), "错误", MsgIcon::Error, MsgButtons::Ok});
+}
+
+void ReportUncaught(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Abort&) {
+    // A silent abort ends its command without a word.
+  } catch (const std::exception& e) {
+    if (errorHandler) {
+      errorHandler(e);
+    } else {
+      ShowStandardError(e);
+    }
+  } catch (...) {
+    const Error unknown("未知错误！");
+    if (errorHandler) {
+      errorHandler(unknown);
+    } else {
+      ShowStandardError(unknown);
+    }
+  }
 }
 
 }  // namespace zid

@@ -3,17 +3,33 @@
 // ScriptedUi (scripted_ui.h) records and answers for tests and scenario runs.
 
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/graphics.h"
 
 namespace zid {
+
+class Form;
 
 // Opaque window identity: 0 is "no window". Form models hand out their own.
 using WindowHandle = std::uintptr_t;
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, Custom };
 // `None` is the answer of a box closed without a button (Esc, the close box).
-enum class MsgAnswer { None, Ok, Cancel, Yes, No, Retry };
+enum class MsgAnswer { None, Ok, Cancel, Yes, No, Retry, Abort, Ignore, All };
+
+// A button of a box with custom buttons (the flat boxes): its caption and its answer.
+// A button whose answer is None does not close the box.
+struct MsgButton {
+  std::string caption;
+  MsgAnswer answer = MsgAnswer::Ok;
+  bool operator==(const MsgButton&) const = default;
+};
 
 struct MessageBoxRequest {
   WindowHandle owner = 0;
@@ -21,18 +37,92 @@ struct MessageBoxRequest {
   std::string caption;
   MsgIcon icon = MsgIcon::None;
   MsgButtons buttons = MsgButtons::Ok;
+  // Flat style (the module's own boxes): custom buttons left to right, colours, and the
+  // answers of Enter and Esc, which do not depend on the buttons shown.
+  bool flat = false;
+  std::vector<MsgButton> customButtons = {};
+  Color backColor = clDefault;
+  Color borderColor = clDefault;
+  MsgAnswer enterAnswer = MsgAnswer::None;
+  MsgAnswer escapeAnswer = MsgAnswer::None;
+};
+
+// One line of text asked for (the flat input box).
+struct InputRequest {
+  WindowHandle owner = 0;
+  std::string caption;
+  std::string prompt;
+  std::string value;  // initial text; the answer on confirmation
+  char32_t passwordChar = 0;
+  int maxLength = 255;  // GBK bytes
+  std::string okCaption = "确认(&O)";
+  std::string cancelCaption = "放弃(&C)";
+  Color backColor = clDefault;
+  Color borderColor = clDefault;
+};
+
+// A text picked from a list (the flat choice box). Style 0: list only; 1: free typing
+// allowed, but only a listed item is returned.
+struct ChoiceRequest {
+  WindowHandle owner = 0;
+  std::string caption;
+  std::string prompt;
+  std::vector<std::string> items;
+  int style = 0;
+  std::string chosen;  // the answer on confirmation
+  std::string okCaption = "确认(&O)";
+  std::string cancelCaption = "放弃(&C)";
+  Color backColor = clDefault;
+  Color borderColor = clDefault;
+};
+
+struct FileDialogRequest {
+  WindowHandle owner = 0;
+  std::string title;
+  std::string filter;      // "文本文档 [*.txt]|*.txt"
+  std::string defaultExt;  // "txt"
+  std::string initialDir;
+  std::string fileName;    // proposed name; the chosen path on OK
 };
 
 class UiServices {
  public:
   virtual ~UiServices() = default;
   virtual MsgAnswer ShowMessage(const MessageBoxRequest& request) = 0;
+  // Runs `form` modally until its modal result is set or it is closed, and returns the
+  // result the run ended with (mrNone when the form only closed). Form::ShowModal calls it.
+  virtual int RunModal(Form& form) = 0;
+  // True and the value filled in when the user confirmed.
+  virtual bool InputText(InputRequest& request) = 0;
+  virtual bool ChooseItem(ChoiceRequest& request) = 0;
+  virtual bool OpenFile(FileDialogRequest& request) = 0;
+  virtual bool SaveFile(FileDialogRequest& request) = 0;
+  // Dispatches what is pending (posted tasks, and the toolkit's events for a real UI).
+  virtual void ProcessMessages();
+  // Processes messages while `condition` holds. Returns false when it gave up waiting
+  // (nothing left that could change the condition).
+  virtual bool WaitWhile(const std::function<bool()>& condition);
 };
 
 // The services the module uses now. Never null: without an installed implementation a
-// silent one answers every box with its first button.
+// silent one answers every question "not confirmed" and closes every modal form.
 UiServices& Ui();
 // Installs `ui` (not owned); nullptr restores the silent default. Returns the previous one.
 UiServices* SetUi(UiServices* ui);
+
+// Work to run on the next message dispatch (deferred deletion of closed windows, ...).
+void PostTask(std::function<void()> task);
+// Runs the posted tasks, also those posted meanwhile. Returns how many ran.
+int RunPostedTasks();
+
+// The module-wide handler for errors that escape a handler into the message loop.
+// The default shows the error's text in the standard error box (caption "错误"); a silent
+// abort (zid::Abort) is never shown. The busy window installs a handler that drops errors.
+using ErrorHandler = std::function<void(const std::exception&)>;
+ErrorHandler SetErrorHandler(ErrorHandler handler);  // empty: the default; returns previous
+const ErrorHandler& CurrentErrorHandler();
+void ReportUncaught(std::exception_ptr error);
+// The default handler's behaviour, for handlers that want to fall back on it.
+void ShowStandardError(const std::exception& error);
 
 }  // namespace zid
