@@ -1,0 +1,56 @@
+#include "dialogs/hint.h"
+
+#include <filesystem>
+
+namespace zid {
+
+TFrmHint::TFrmHint(Form* owner) : Form("FrmHint", owner) {
+  SetClientSize(332, 87);
+  SetStayOnTop(true);
+  SetPosition(FormPosition::ScreenCenter);
+  SetBorderStyle(BorderStyle::Single);
+  SetTitleBar(false);  // a plain framed box
+
+  Animate1 = &Add<Animation>("Animate1");
+  Label1 = &Add<Label>("Label1");
+  Font f;
+  f.height = -14;
+  Label1->SetFont(f);
+  Label1->SetCaption("正在统计，请稍候...");
+
+  std::error_code ec;
+  if (std::filesystem::exists(std::string(kBusyAnimationFile), ec)) {
+    Animate1->SetFileName(std::string(kBusyAnimationFile));
+    Animate1->SetBounds({32, 2, 80, 50});
+    Label1->SetBounds({93, 69, 0, 0});
+  } else {
+    Animate1->SetCommon(CommonAnimation::FindFolder);
+    Animate1->SetBounds({16, 20, 80, 50});
+    Label1->SetBounds({116, 40, 0, 0});
+  }
+  Animate1->SetActive(true);
+  previous_ = SetErrorHandler([](const std::exception&) {});
+}
+
+TFrmHint::~TFrmHint() { SetErrorHandler(std::move(previous_)); }
+
+TFrmHint*& FrmHint() {
+  static TFrmHint* current = nullptr;
+  return current;
+}
+
+BusyWindow::BusyWindow(Form* owner, std::string text)
+    : window_(std::make_unique<TFrmHint>(owner)), previous_(FrmHint()) {
+  FrmHint() = window_.get();
+  window_->SetText(std::move(text));
+  Show();
+}
+
+BusyWindow::~BusyWindow() { FrmHint() = previous_; }
+
+void BusyWindow::Show() {
+  window_->Show();
+  Ui().ProcessMessages();  // painted at once: the caller's work blocks the thread
+}
+
+}  // namespace zid

@@ -1,0 +1,30 @@
+#pragma once
+// TFrmSelectBill: picks a bill from a list (bill number, making date, maker, note).
+
+#include "grids/db_grid.h"
+#include "platform/basic_controls.h"
+#include "platform/buttons.h"
+#include "platform/form.h"
+
+namespace zid {
+
+class TFrmSelectBill : public Form {
+ public:
+  explicit TFrmSelectBill(Form* owner);
+
+  // The bill list. The caller loads it (SetData) and shows the dialog; OK means its
+  // current record is the chosen bill.
+  PacketSource cdsbills;
+  TAdvDBGridEh* dgdView;
+  Panel* Panel1;
+  Button* btnOk;
+  Button* btnCancel;
+
+  // The fields of cdsbills, in the order shown.
+  static std::vector<FieldDef> BillFields();
+
+ private:
+  void dgdViewDblClick();
+};
+
+}  // namespace zid

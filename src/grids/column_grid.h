@@ -1,0 +1,31 @@
+#pragma once
+// TAdvColumnGrid: the string grid as the module's windows use it: the user never stops on a
+// hidden column with Left or Right, the column chooser, and the column layout kept in the
+// settings file.
+
+#include <string>
+#include <string_view>
+
+#include "platform/string_grid.h"
+
+namespace zid {
+
+class TAdvColumnGrid : public StringGrid {
+ public:
+  using StringGrid::StringGrid;
+
+  // Opens the column chooser (TFrmChooseFields) for this grid, modally. True when the
+  // user confirmed.
+  bool ChooseColumns();
+  void LoadColumnLayout(std::string_view fileName, std::string_view section,
+                        std::string_view folder = {});
+  void SaveColumnLayout(std::string_view fileName, std::string_view section,
+                        std::string_view folder = {}) const;
+
+ protected:
+  // After Left or Right landed on a hidden column, goes on the same way; at the first
+  // scrollable column (Left) or the last column (Right) it turns back.
+  void AfterArrowKey(KeyCode key) override;
+};
+
+}  // namespace zid
