@@ -16,7 +16,9 @@ UiServices* current = &silentUi;
 
 }  // namespace
 
-UiServices& Ui() { return *current; }
+UiServices& Ui() {
+  return *current;
+}
 
 UiServices* SetUi(UiServices* ui) {
   UiServices* prev = current == &silentUi ? nullptr : current;
