@@ -18,8 +18,12 @@ const char* FieldTypeName(FieldType t) {
   return "?";
 }
 
-bool IsTextType(FieldType t) { return t == FieldType::Text || t == FieldType::Memo; }
-bool IsIntegerType(FieldType t) { return t == FieldType::Integer || t == FieldType::LargeInt; }
+bool IsTextType(FieldType t) {
+  return t == FieldType::Text || t == FieldType::Memo;
+}
+bool IsIntegerType(FieldType t) {
+  return t == FieldType::Integer || t == FieldType::LargeInt;
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -96,7 +100,8 @@ std::shared_ptr<const DataPacket> DataPacket::Empty(std::vector<FieldDef> fields
   return PacketBuilder(std::move(fields)).Build();
 }
 
-PacketBuilder::PacketBuilder(std::vector<FieldDef> fields) : packet_(std::make_shared<DataPacket>()) {
+PacketBuilder::PacketBuilder(std::vector<FieldDef> fields)
+    : packet_(std::make_shared<DataPacket>()) {
   packet_->fields_ = std::move(fields);
   packet_->columns_.resize(packet_->fields_.size());
 }

@@ -16,9 +16,15 @@ std::string FloatToText(double v);
 std::string FormatFixed(double v, int decimals);
 
 // The formats the windows use: "0.00", "0.0000" and "0.00%" (the % is a literal suffix).
-inline std::string Format2(double v) { return FormatFixed(v, 2); }
-inline std::string Format4(double v) { return FormatFixed(v, 4); }
-inline std::string FormatPercent2(double v) { return FormatFixed(v, 2) + "%"; }
+inline std::string Format2(double v) {
+  return FormatFixed(v, 2);
+}
+inline std::string Format4(double v) {
+  return FormatFixed(v, 4);
+}
+inline std::string FormatPercent2(double v) {
+  return FormatFixed(v, 2) + "%";
+}
 
 // Strict conversions: surrounding blanks are allowed, anything else that is not a
 // decimal number raises ConvertError naming the text.

@@ -18,7 +18,18 @@ class DataPacket;
 using PacketPtr = std::shared_ptr<const DataPacket>;
 class Variant;
 
-enum class VarType : std::uint8_t { Empty, Null, Bool, Int32, Int64, Double, Text, Array, Packet, Dispatch };
+enum class VarType : std::uint8_t {
+  Empty,
+  Null,
+  Bool,
+  Int32,
+  Int64,
+  Double,
+  Text,
+  Array,
+  Packet,
+  Dispatch
+};
 
 struct VariantArray {
   std::int32_t lowBound = 0;
@@ -74,7 +85,7 @@ class Variant {
 
   // Typed access; raises ConvertError when the variant holds something else.
   const VariantArray& Array() const;
-  VariantArray& MutableArray();  // unshares the array first
+  VariantArray& MutableArray();                         // unshares the array first
   const Variant& operator[](std::int32_t index) const;  // bounds-checked element
   Variant& operator[](std::int32_t index);
   const PacketPtr& Packet() const;
