@@ -75,7 +75,7 @@ class Splitter : public Control {
   // The control it resizes (the nearest earlier sibling with the same docking), or null.
   Control* Target() const;
   // The user drags the splitter by `delta` pixels (right/down positive).
-  bool UserDrag(int delta);
+  virtual bool UserDrag(int delta);
 
  private:
   bool flat_;

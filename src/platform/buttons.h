@@ -88,7 +88,7 @@ class ToolButton : public Control {
   void SetDropdownMenu(PopupMenu* m) { dropdownMenu_ = m; }
   // The user opens the drop-down arrow: returns the menu to show (null when none or the
   // button cannot act).
-  PopupMenu* UserDropDown();
+  virtual PopupMenu* UserDropDown();
 
  private:
   ToolButtonStyle style_;

@@ -5,7 +5,9 @@
 // call to act as the user. A user action behaves like the real component: it does
 // nothing on a hidden or disabled control, routes keys through the form's key preview and
 // the control's KeyDown/KeyPress handlers, and reports an error escaping a handler to the
-// module's error handler (ReportUncaught) instead of letting it reach the caller.
+// module's error handler (ReportUncaught) instead of letting it reach the caller. User
+// actions are virtual, so a host that carries its own copy of this code (a program that
+// loads the module's library) still runs the module's code and the module's error handler.
 
 #include <functional>
 #include <memory>
@@ -121,14 +123,14 @@ class Control : public Component {
   // User actions. Each returns false when the control could not take it (hidden,
   // disabled, refused by a handler). Errors from handlers go to ReportUncaught.
   virtual bool UserClick();
-  bool UserDblClick();
-  bool UserMouseDown(MouseButton button, ShiftState shift = ssNone, int x = 0, int y = 0);
+  virtual bool UserDblClick();
+  virtual bool UserMouseDown(MouseButton button, ShiftState shift = ssNone, int x = 0, int y = 0);
   // A key pressed and released while this control has the focus (it is focused first).
-  bool UserKey(KeyCode key, ShiftState shift = ssNone);
+  virtual bool UserKey(KeyCode key, ShiftState shift = ssNone);
   // Text typed character by character; each passes KeyPress like a typed key.
-  bool UserType(std::string_view utf8);
+  virtual bool UserType(std::string_view utf8);
   // Gives the focus as a click or Tab would (OnExit of the old, OnEnter of the new).
-  bool UserFocus();
+  virtual bool UserFocus();
 
   // Programmatic click: runs the control's click behaviour and OnClick, as code does.
   virtual void Click();

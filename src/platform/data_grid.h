@@ -106,8 +106,8 @@ class DataGrid : public Control {
   int CurrentRow() const { return source_ ? source_->CurrentRecord() : -1; }
 
   // The user clicks a record row (moves the source's cursor) / double-clicks it.
-  bool UserClickRow(int row);
-  bool UserDblClickRow(int row);
+  virtual bool UserClickRow(int row);
+  virtual bool UserDblClickRow(int row);
 
  private:
   GridDataSource* source_ = nullptr;

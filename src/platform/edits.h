@@ -79,7 +79,7 @@ class ComboBox : public Control {
   void SetBorderColor(Color c) { Assign(borderColor_, c, Prop::Style); }
 
   // The user picks `item` from the list; false when it is not listed or the box can't act.
-  bool UserSelect(std::string_view item);
+  virtual bool UserSelect(std::string_view item);
 
  protected:
   void DefaultKeyPress(char32_t ch) override;
@@ -107,7 +107,7 @@ class DatePicker : public Control {
   void SetDate(const std::string& yyyymmdd);
   Color BorderColor() const { return borderColor_; }
   void SetBorderColor(Color c) { Assign(borderColor_, c, Prop::Style); }
-  bool UserSetDate(const std::string& yyyymmdd);
+  virtual bool UserSetDate(const std::string& yyyymmdd);
 
  private:
   bool flat_;

@@ -58,7 +58,7 @@ class ListView : public Control {
 
   std::function<void(ListView&, int item, bool selected)> OnSelectItem;
   // The user selects an item (click); -1 clears the selection.
-  bool UserSelect(int item);
+  virtual bool UserSelect(int item);
 
  private:
   ViewStyle style_ = ViewStyle::Icon;
@@ -92,7 +92,7 @@ class CheckListBox : public Control {
 
   std::function<void(CheckListBox&, int item)> OnClickCheck;
   // The user ticks or unticks an item.
-  bool UserSetChecked(int item, bool checked);
+  virtual bool UserSetChecked(int item, bool checked);
 
  private:
   bool flat_;

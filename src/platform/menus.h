@@ -39,7 +39,7 @@ class MenuItem : public Component {
   void Click();
   // The user picks the item: nothing when it is disabled, hidden, a separator or a
   // sub-menu. Errors go to ReportUncaught.
-  bool UserClick();
+  virtual bool UserClick();
 
  private:
   friend class PopupMenu;

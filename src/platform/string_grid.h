@@ -158,8 +158,8 @@ class StringGrid : public Control {
 
   // User actions: a click on a cell (focus, move, OnClick); choosing an item of the
   // current cell's drop-down list.
-  bool UserClickCell(int col, int row);
-  bool UserChooseItem(std::string_view item);
+  virtual bool UserClickCell(int col, int row);
+  virtual bool UserChooseItem(std::string_view item);
 
  protected:
   void DefaultKeyDown(KeyCode& key, ShiftState shift) override;

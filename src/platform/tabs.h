@@ -31,8 +31,8 @@ class TabControl : public Control {
   void SetTabPosition(TabPosition p) { Assign(tabPosition_, p, Prop::Style); }
 
   std::function<void(Control&, bool& allow)> OnChanging;
-  bool UserSelectTab(int index);
-  bool UserSelectTab(std::string_view text) { return UserSelectTab(IndexOfTab(text)); }
+  virtual bool UserSelectTab(int index);
+  virtual bool UserSelectTab(std::string_view text) { return UserSelectTab(IndexOfTab(text)); }
 
  private:
   bool flat_;

@@ -117,13 +117,13 @@ class TreeView : public Control {
   std::function<void(TreeView&, TreeNode*)> OnSelChange;
 
   // User actions. Radio nodes cannot be unticked by the user.
-  bool UserCheck(TreeNode& node, bool checked);
-  bool UserExpand(TreeNode& node);
-  bool UserCollapse(TreeNode& node);
-  bool UserSelect(TreeNode& node);
+  virtual bool UserCheck(TreeNode& node, bool checked);
+  virtual bool UserExpand(TreeNode& node);
+  virtual bool UserCollapse(TreeNode& node);
+  virtual bool UserSelect(TreeNode& node);
   // Right click on a node: selects it when RightClickSelect is on, runs OnMouseDown, and
   // returns the pop-up menu to show (or null).
-  PopupMenu* UserRightClick(TreeNode& node);
+  virtual PopupMenu* UserRightClick(TreeNode& node);
 
  private:
   friend class TreeNode;

@@ -1,0 +1,10 @@
+#include "module/host_context.h"
+
+namespace zid {
+
+HostContext& Host() {
+  static HostContext context;
+  return context;
+}
+
+}  // namespace zid
