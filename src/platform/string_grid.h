@@ -34,11 +34,11 @@ namespace zid {
 enum class EditorKind { None, Plain, ComboList, Spin, CheckBox };
 
 struct GridColumn {
-  std::string header;
+  std::string header = {};
   int width = 64;
   TextAlign alignment = TextAlign::Left;
   EditorKind editor = EditorKind::Plain;
-  std::vector<std::string> comboItems;
+  std::vector<std::string> comboItems = {};
   bool readOnly = false;
   bool visible = true;
   int tag = 0;  // chooser flag: non-zero means never offered in the column chooser
