@@ -1,6 +1,5 @@
 #include "common/settings.h"
 
-#include "platform/ini_file.h"
 #include "platform/settings_path.h"
 
 namespace zid {
@@ -19,6 +18,11 @@ std::string ReadIniText(std::string_view fileName, std::string_view section, std
 void WriteIniText(std::string_view fileName, std::string_view section, std::string_view key,
                   std::string_view folder, std::string_view value) {
   IniFile(SettingsFilePath(fileName, folder)).WriteString(section, key, value);
+}
+
+void WriteIniTexts(std::string_view fileName, std::string_view section,
+                   const IniFile::KeyValues& keyValues, std::string_view folder) {
+  IniFile(SettingsFilePath(fileName, folder)).WriteStrings(section, keyValues);
 }
 
 std::string ReadGridSetting(std::string_view key, std::string_view def) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ini_file.h"
+
 namespace zid {
 
 inline constexpr std::string_view kSettingsFileName = "Quorvelpos.ini";
@@ -20,6 +22,9 @@ std::string ReadIniText(std::string_view fileName, std::string_view section, std
                         std::string_view folder, std::string_view def);
 void WriteIniText(std::string_view fileName, std::string_view section, std::string_view key,
                   std::string_view folder, std::string_view value);
+// Several keys of one section with one write of the file (a whole column layout).
+void WriteIniTexts(std::string_view fileName, std::string_view section,
+                   const IniFile::KeyValues& keyValues, std::string_view folder);
 
 // Panel and grid sizes: section "NormalPrice_grid" of "Quorvelpos.ini" in the settings folder.
 std::string ReadGridSetting(std::string_view key, std::string_view def);

@@ -38,13 +38,13 @@ chr::year_month_day Civil(std::int32_t days) {
 }  // namespace
 
 bool IsLeapYear(int year) {
-  return chr::year(year).is_leap();
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) return 0;
-  const auto last = chr::year(year) / chr::month(static_cast<unsigned>(month)) / chr::last;
-  return static_cast<int>(static_cast<unsigned>(last.day()));
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 std::optional<Date> Date::FromParts(int year, int month, int day) {

@@ -17,7 +17,7 @@ std::string Utf8ToGbkLossy(std::string_view utf8);
 
 // Raises ConvertError naming the position of the first byte sequence that is not GBK.
 std::string GbkToUtf8(std::string_view gbk);
-// The same without raising: false when the bytes are not GBK (out is then unspecified).
+// The same without raising: false when the bytes are not GBK (out then holds part of the text).
 bool TryGbkToUtf8(std::string_view gbk, std::string& out);
 
 // Bytes the text takes in GBK: 1 for ASCII and the euro sign, 2 for every other character.

@@ -20,12 +20,16 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 
 void IniFile::WriteString(std::string_view section, std::string_view key,
                           std::string_view value) const {
+  WriteStrings(section, {{std::string(key), std::string(value)}});
+}
+
+void IniFile::WriteStrings(std::string_view section, const KeyValues& keyValues) const {
   const FileContent file = ReadWholeFile(path_, kMaxBytes);
   // Replacing a file we could not read would lose whatever it holds.
   if (file.status == FileContent::Status::Failed)
     throw Error("无法读取设置文件 " + path_.string() + "：" + file.error);
   IniDocument doc = IniDocument::FromBytes(file.bytes);
-  doc.Set(section, key, value);
+  for (const auto& [key, value] : keyValues) doc.Set(section, key, value);
   WriteFileAtomically(path_, doc.ToGbkBytes());
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace zid {
 
@@ -29,6 +30,11 @@ class IniFile {
   // the file exists but cannot be read, or cannot be written, or for a name or value the file
   // cannot hold, and ConvertError for a text GBK cannot hold. The file is unchanged then.
   void WriteString(std::string_view section, std::string_view key, std::string_view value) const;
+
+  using KeyValues = std::vector<std::pair<std::string, std::string>>;
+  // Several keys of one section in a single write, as WriteString would set them one by one:
+  // a column layout is saved with one flush to disk instead of one per column. All or none.
+  void WriteStrings(std::string_view section, const KeyValues& keyValues) const;
 
  private:
   std::filesystem::path path_;

@@ -11,8 +11,10 @@ enum class TextEncoding { Utf8WithBom, Utf8, Gbk };
 
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// A byte-order mark means UTF-8; otherwise bytes that are valid UTF-8 (plain ASCII
-// included) are UTF-8; anything else is taken for GBK, which may still fail to decode.
+// A byte-order mark means UTF-8; bytes that are not valid UTF-8 are taken for GBK (they may
+// still fail to decode). Bytes that read both ways (plain ASCII, short GBK texts) go to the
+// reading with fewer characters unusual for this system: CJK text beats stray Latin,
+// Cyrillic or Hebrew letters, GB2312 hanzi beat rare GBK extension ones; a tie means UTF-8.
 TextEncoding DetectEncoding(std::string_view bytes);
 
 struct DecodedText {
