@@ -6,7 +6,7 @@
 
 namespace zid {
 
-void TAdvColumnGrid::AfterArrowKey(KeyCode key) {
+void TAdvColumnGrid::AfterArrowKey(KeyCode key, int fromCol) {
   if (key != VK_LEFT && key != VK_RIGHT) return;
   int dir = key == VK_RIGHT ? 1 : -1;
   int c = Col();
@@ -17,7 +17,8 @@ void TAdvColumnGrid::AfterArrowKey(KeyCode key) {
     if (c + dir < FixedCols() || c + dir >= ColCount()) break;
     c += dir;
   }
-  if (c != Col() && Column(c).visible) SetCurrent(c, Row());
+  if (c != Col() && Column(c).visible && SetCurrent(c, Row())) return;
+  if (!Column(Col()).visible) SetCurrent(fromCol, Row(), false);
 }
 
 bool TAdvColumnGrid::ChooseColumns() {

@@ -24,8 +24,9 @@ class TAdvColumnGrid : public StringGrid {
 
  protected:
   // After Left or Right landed on a hidden column, goes on the same way; at the first
-  // scrollable column (Left) or the last column (Right) it turns back.
-  void AfterArrowKey(KeyCode key) override;
+  // scrollable column (Left) or the last column (Right) it turns back. When that move is
+  // refused, the user is put back on the column the key started from.
+  void AfterArrowKey(KeyCode key, int fromCol) override;
 };
 
 }  // namespace zid

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/dates.h"
 #include "platform/errors.h"
+#include "platform/gbk.h"
 
 namespace zid {
 
@@ -29,7 +31,7 @@ void Edit::DefaultKeyPress(char32_t ch) {
     } else {
       AppendUtf8(add, ch);
     }
-    if (maxLength_ > 0 && GbkByteLength(text + add) > static_cast<size_t>(maxLength_)) return;
+    if (maxLength_ > 0 && GbkLength(text + add) > static_cast<size_t>(maxLength_)) return;
     text += add;
   }
   ClearSelection();
@@ -90,19 +92,6 @@ void ComboBox::DefaultKeyPress(char32_t ch) {
   itemIndex_ = -1;
   SetText(std::move(text));
   if (OnChange) OnChange(*this);
-}
-
-bool IsDateText(std::string_view t) {
-  if (t.size() != 8 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return false;
-  }
-  const int y = std::stoi(std::string(t.substr(0, 4)));
-  const int m = std::stoi(std::string(t.substr(4, 2)));
-  const int d = std::stoi(std::string(t.substr(6, 2)));
-  if (y < 1 || m < 1 || m > 12 || d < 1) return false;
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
 void DatePicker::SetDate(const std::string& yyyymmdd) {

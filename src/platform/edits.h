@@ -114,7 +114,4 @@ class DatePicker : public Control {
   Color borderColor_ = clDefault;
 };
 
-// Whether `text` is a valid calendar date "YYYYMMDD".
-bool IsDateText(std::string_view text);
-
 }  // namespace zid

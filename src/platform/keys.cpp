@@ -1,5 +1,7 @@
 #include "platform/keys.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -95,19 +97,10 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 std::u32string Utf8Chars(std::string_view text) {
   std::u32string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + static_cast<size_t>(len) > text.size()) {
-      out += static_cast<char32_t>(b);
-      ++i;
-      continue;
-    }
-    char32_t c = len == 1 ? b : b & (0x7F >> len);
-    for (int k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    out += c;
-    i += static_cast<size_t>(len);
+  for (size_t i = 0; i < text.size();) {
+    const Utf8Char c = DecodeUtf8At(text, i);
+    out += c.valid ? c.codePoint : static_cast<char32_t>(static_cast<unsigned char>(text[i]));
+    i += c.length;
   }
   return out;
 }
@@ -117,12 +110,6 @@ void PopUtf8(std::string& text) {
   size_t i = text.size() - 1;
   while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
   text.erase(i);
-}
-
-size_t GbkByteLength(std::string_view utf8) {
-  size_t n = 0;
-  for (char32_t c : Utf8Chars(utf8)) n += c < 0x80 ? 1 : 2;
-  return n;
 }
 
 }  // namespace zid

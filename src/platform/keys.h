@@ -66,8 +66,5 @@ void AppendUtf8(std::string& out, char32_t c);
 std::u32string Utf8Chars(std::string_view text);
 // Removes the last UTF-8 character of a text (Backspace).
 void PopUtf8(std::string& text);
-// Length in GBK bytes: ASCII counts one, every other character two (the code page's rule
-// for the characters it has).
-size_t GbkByteLength(std::string_view utf8);
 
 }  // namespace zid

@@ -332,8 +332,9 @@ void StringGrid::DefaultKeyDown(KeyCode& key, ShiftState shift) {
       HideEditor();
       const int dc = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
       const int dr = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
+      const int fromCol = col_;
       MoveBy(dc, dr);
-      AfterArrowKey(key);
+      AfterArrowKey(key, fromCol);
       key = 0;
       break;
     }

@@ -165,8 +165,12 @@ class StringGrid : public Control {
   void DefaultKeyDown(KeyCode& key, ShiftState shift) override;
   void DefaultKeyPress(char32_t ch) override;
   bool WantsKey(KeyCode) const override { return true; }
-  // After the grid has moved for an arrow key (extensions adjust the move here).
-  virtual void AfterArrowKey(KeyCode key) { (void)key; }
+  // After the grid has moved for an arrow key from column `fromCol` (extensions adjust the
+  // move here).
+  virtual void AfterArrowKey(KeyCode key, int fromCol) {
+    (void)key;
+    (void)fromCol;
+  }
   bool MoveBy(int dCol, int dRow);
 
  private:

@@ -44,9 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArrowCase{"LeftAtFirstScrollableTurnsBack", 1, {1, 2}, 3, VK_LEFT, 3},
         ArrowCase{"NoFixedHiddenColumnZeroLeftToTheRight", 0, {0}, 1, VK_LEFT, 1},
         ArrowCase{"VisibleNeighbour", 1, {5}, 2, VK_RIGHT, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
-TEST(ArrowKeys, RefusedMoveStaysPut) {
+TEST(ArrowKeys, ARefusedMovePastAHiddenColumnGoesBack) {
   Form form("FrmTest");
   form.Show();
   auto& grid = form.Add<TAdvColumnGrid>("acg", 6, 3);
@@ -56,8 +56,7 @@ TEST(ArrowKeys, RefusedMoveStaysPut) {
     allow = newCol != 4;
   };
   grid.UserKey(VK_RIGHT);
-  EXPECT_NE(grid.Col(), 4);
-  EXPECT_TRUE(grid.Column(2).visible == true);
+  EXPECT_EQ(grid.Col(), 2);
 }
 
 class ChooserTest : public ::testing::Test {

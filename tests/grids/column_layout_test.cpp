@@ -26,8 +26,8 @@ TEST(ColumnLayout, PlainHeaderText) {
   }
 }
 
-StringGrid DepartmentLikeGrid() {
-  StringGrid grid("acg_bm", 4, 4);
+void MakeDepartmentLike(StringGrid& grid) {
+  grid.SetColCount(4);
   grid.SetFixedRows(2);
   const char* top[] = {"序号", "部门编码", "升降标志", "升降标志4"};
   const char* second[] = {"序号", "部门编码", "限时限量价格", "售价"};
@@ -36,11 +36,11 @@ StringGrid DepartmentLikeGrid() {
     grid.SetCell(c, 1, second[c]);
     grid.SetColumnWidth(c, 60 + c);
   }
-  return grid;
 }
 
 TEST(ColumnLayout, KeysCarryTheSecondHeaderRowWhereItDiffers) {
-  const StringGrid grid = DepartmentLikeGrid();
+  StringGrid grid("acg_bm");
+  MakeDepartmentLike(grid);
   EXPECT_EQ(LayoutOf(grid), (LayoutEntries{{"序号", "1,60"},
                                            {"部门编码", "1,61"},
                                            {"升降标志|限时限量价格", "1,62"},
@@ -73,7 +73,8 @@ TEST(ColumnLayout, RoundTripThroughTheSettingsFileWithGbkKeys) {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("zid_layout_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::create_directories(dir);
-  StringGrid saved = DepartmentLikeGrid();
+  StringGrid saved("acg_bm");
+  MakeDepartmentLike(saved);
   saved.SetColumnVisible(2, false);
   saved.SetColumnWidth(1, 120);
   SaveLayout(saved, "Quorvelpos.ini", "TenorPriceBill_bm", dir.string() + "/");
@@ -82,7 +83,8 @@ TEST(ColumnLayout, RoundTripThroughTheSettingsFileWithGbkKeys) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(bytes.find(Utf8ToGbk("升降标志|限时限量价格=0,62")), std::string::npos);
 
-  StringGrid loaded = DepartmentLikeGrid();
+  StringGrid loaded("acg_bm");
+  MakeDepartmentLike(loaded);
   LoadLayout(loaded, "Quorvelpos.ini", "TenorPriceBill_bm", dir.string() + "/");
   EXPECT_EQ(LayoutOf(loaded), LayoutOf(saved));
   std::filesystem::remove_all(dir);
