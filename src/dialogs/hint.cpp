@@ -1,10 +1,12 @@
 #include "dialogs/hint.h"
 
+#include <exception>
 #include <filesystem>
 
 namespace zid {
 
-TFrmHint::TFrmHint(Form* owner) : Form("FrmHint", owner) {
+TFrmHint::TFrmHint(Form* owner)
+    : Form("FrmHint", owner), unwindingAtCreation_(std::uncaught_exceptions()) {
   SetClientSize(332, 87);
   SetStayOnTop(true);
   SetPosition(FormPosition::ScreenCenter);
@@ -32,7 +34,10 @@ TFrmHint::TFrmHint(Form* owner) : Form("FrmHint", owner) {
   previous_ = SetErrorHandler([](const std::exception&) {});
 }
 
-TFrmHint::~TFrmHint() { SetErrorHandler(std::move(previous_)); }
+TFrmHint::~TFrmHint() {
+  if (std::uncaught_exceptions() > unwindingAtCreation_) DropUnwindingError();
+  SetErrorHandler(std::move(previous_));
+}
 
 TFrmHint*& FrmHint() {
   static TFrmHint* current = nullptr;

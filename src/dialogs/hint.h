@@ -2,7 +2,7 @@
 // TFrmHint: the busy window shown while a long request blocks the user-interface thread.
 // While one exists, errors that escape a handler into the message loop are dropped without
 // a message (the error still ends its command); freeing it puts back the handler that was
-// in force before.
+// in force before. An error that frees it on its way out is dropped as well.
 
 #include <memory>
 #include <string>
@@ -27,6 +27,7 @@ class TFrmHint : public Form {
 
  private:
   ErrorHandler previous_;
+  int unwindingAtCreation_;
 };
 
 // The module's reference to the current busy window (null when none).

@@ -10,9 +10,10 @@ namespace zid {
 bool RunGuarded(const std::function<void()>& action) {
   try {
     action();
+    TakeDropMark();
     return true;
   } catch (...) {
-    ReportUncaught(std::current_exception());
+    if (!TakeDropMark()) ReportUncaught(std::current_exception());
     return false;
   }
 }

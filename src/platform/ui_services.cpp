@@ -1,6 +1,7 @@
 #include "platform/ui_services.h"
 
 #include <deque>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/form.h"
@@ -25,6 +26,7 @@ SilentUi silentUi;
 UiServices* current = &silentUi;
 std::deque<std::function<void()>> posted;
 ErrorHandler errorHandler;
+bool dropUnwinding = false;
 
 }  // namespace
 
@@ -65,6 +67,10 @@ ErrorHandler SetErrorHandler(ErrorHandler handler) {
 }
 
 const ErrorHandler& CurrentErrorHandler() { return errorHandler; }
+
+void DropUnwindingError() { dropUnwinding = true; }
+
+bool TakeDropMark() { return std::exchange(dropUnwinding, false); }
 
 void ShowStandardError(const std::exception& error) {
   Ui().ShowMessage({0, error.what(), "错误", MsgIcon::Error, MsgButtons::Ok});

@@ -122,6 +122,12 @@ using ErrorHandler = std::function<void(const std::exception&)>;
 ErrorHandler SetErrorHandler(ErrorHandler handler);  // empty: the default; returns previous
 const ErrorHandler& CurrentErrorHandler();
 void ReportUncaught(std::exception_ptr error);
+// The error now unwinding is dropped when it reaches the message loop (RunGuarded), as
+// the handler in force when it was raised wanted: the busy window, freed on the way out,
+// calls this so that its command still ends silently. The mark lapses when the current
+// guarded action ends.
+void DropUnwindingError();
+bool TakeDropMark();
 // The default handler's behaviour, for handlers that want to fall back on it.
 void ShowStandardError(const std::exception& error);
 
