@@ -55,7 +55,7 @@ BusyWindow::~BusyWindow() { FrmHint() = previous_; }
 
 void BusyWindow::Show() {
   window_->Show();
-  Ui().ProcessMessages();  // painted at once: the caller's work blocks the thread
+  PumpMessages();  // painted at once: the caller's work blocks the thread
 }
 
 }  // namespace zid

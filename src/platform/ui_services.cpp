@@ -60,6 +60,19 @@ int RunPostedTasks() {
   return n;
 }
 
+void PumpMessages() {
+  RunPostedTasks();
+  Ui().ProcessMessages();
+  RunPostedTasks();
+}
+
+bool WaitWhile(const std::function<bool()>& condition) {
+  return Ui().WaitWhile([&condition] {
+    RunPostedTasks();
+    return condition();
+  });
+}
+
 ErrorHandler SetErrorHandler(ErrorHandler handler) {
   ErrorHandler prev = std::move(errorHandler);
   errorHandler = std::move(handler);

@@ -114,6 +114,10 @@ UiServices* SetUi(UiServices* ui);
 void PostTask(std::function<void()> task);
 // Runs the posted tasks, also those posted meanwhile. Returns how many ran.
 int RunPostedTasks();
+// What the module calls to dispatch messages or to wait: its own posted tasks run here as
+// well, also when the installed UiServices comes from a host with its own copy of this code.
+void PumpMessages();
+bool WaitWhile(const std::function<bool()>& condition);
 
 // The module-wide handler for errors that escape a handler into the message loop.
 // The default shows the error's text in the standard error box (caption "错误"); a silent
