@@ -28,9 +28,9 @@ typedef uintptr_t ZidWindowHandle;
 
 /* Window messages between host and module. */
 enum {
-  ZID_WM_CLOSE = 0x0010,          /* host -> module window: close it (the host's panel goes) */
-  ZID_WM_RESIZE_PANEL = 0x0402,   /* host -> module window, 1026: wParam height, lParam width */
-  ZID_WM_WINDOW_CLOSED = 0x0404   /* module -> host main window, 1028: wParam 0, lParam 0 */
+  ZID_WM_CLOSE = 0x0010,        /* host -> module window: close it (the host's panel goes) */
+  ZID_WM_RESIZE_PANEL = 0x0402, /* host -> module window, 1026: wParam height, lParam width */
+  ZID_WM_WINDOW_CLOSED = 0x0404 /* module -> host main window, 1028: wParam 0, lParam 0 */
 };
 
 /* Sends a window message; the result is the receiver's answer (0 when it ignores it). */
@@ -39,7 +39,7 @@ typedef intptr_t (*ZidSendMessage)(void* receiver, unsigned msg, intptr_t wParam
 /* The host's main window. It is told, synchronously, when a module window closes. */
 typedef struct ZidHostWindow {
   ZidWindowHandle handle;
-  void* receiver;            /* passed back to sendMessage */
+  void* receiver; /* passed back to sendMessage */
   ZidSendMessage sendMessage;
 } ZidHostWindow;
 
@@ -54,9 +54,9 @@ typedef struct ZidHostPanel {
   ZidUiServices* uiServices;
 
   /* Filled by the module. */
-  void* moduleWindow;             /* the module's window (a zid::Form), receiver of deliver */
-  ZidSendMessage deliver;         /* the host sends ZID_WM_RESIZE_PANEL or ZID_WM_CLOSE here */
-  void (*processMessages)(void);  /* runs the module's pending work (deferred frees, ...) */
+  void* moduleWindow;            /* the module's window (a zid::Form), receiver of deliver */
+  ZidSendMessage deliver;        /* the host sends ZID_WM_RESIZE_PANEL or ZID_WM_CLOSE here */
+  void (*processMessages)(void); /* runs the module's pending work (deferred frees, ...) */
 } ZidHostPanel;
 
 /* A length-prefixed short string: one length byte, then up to 255 bytes (UTF-8). */

@@ -59,6 +59,8 @@ void ApplyDialogScheme(Form& form, const DialogScheme& scheme) {
   for (auto& child : form.Children()) ApplyTo(*child, scheme);
 }
 
-void ApplyDialogScheme(Form& form) { ApplyDialogScheme(form, ReadDialogScheme()); }
+void ApplyDialogScheme(Form& form) {
+  ApplyDialogScheme(form, ReadDialogScheme());
+}
 
 }  // namespace zid

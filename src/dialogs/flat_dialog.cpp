@@ -17,10 +17,10 @@ struct ButtonSpec {
 };
 
 const ButtonSpec kButtons[] = {
-    {mbYes, "是(&Y)", MsgAnswer::Yes},         {mbNo, "不(&N)", MsgAnswer::No},
-    {mbOK, "确认(&O)", MsgAnswer::Ok},         {mbCancel, "放弃(&C)", MsgAnswer::Cancel},
-    {mbAbort, "&Abort", MsgAnswer::Abort},     {mbRetry, "&Retry", MsgAnswer::Retry},
-    {mbIgnore, "&Ignore", MsgAnswer::Ignore},  {mbAll, "&All", MsgAnswer::All},
+    {mbYes, "是(&Y)", MsgAnswer::Yes},          {mbNo, "不(&N)", MsgAnswer::No},
+    {mbOK, "确认(&O)", MsgAnswer::Ok},          {mbCancel, "放弃(&C)", MsgAnswer::Cancel},
+    {mbAbort, "&Abort", MsgAnswer::Abort},      {mbRetry, "&Retry", MsgAnswer::Retry},
+    {mbIgnore, "&Ignore", MsgAnswer::Ignore},   {mbAll, "&All", MsgAnswer::All},
     {mbNoToAll, "N&o to All", MsgAnswer::None}, {mbYesToAll, "Yes to &All", MsgAnswer::None},
     {mbHelp, "&Help", MsgAnswer::None}};
 
@@ -38,19 +38,38 @@ FlatColors& ModuleFlatColors() {
   return colors;
 }
 
-void SetApplicationTitle(std::string title) { AppTitle() = std::move(title); }
-const std::string& ApplicationTitle() { return AppTitle(); }
+void SetApplicationTitle(std::string title) {
+  AppTitle() = std::move(title);
+}
+const std::string& ApplicationTitle() {
+  return AppTitle();
+}
 
 MessageBoxRequest FlatMessageRequest(std::string_view text, MsgDlgType type,
                                      MsgDlgButtons buttons) {
   MessageBoxRequest r;
   r.text = std::string(text);
   switch (type) {
-    case MsgDlgType::Warning: r.caption = "警告"; r.icon = MsgIcon::Warning; break;
-    case MsgDlgType::Error: r.caption = "错误"; r.icon = MsgIcon::Error; break;
-    case MsgDlgType::Information: r.caption = "信息"; r.icon = MsgIcon::Information; break;
-    case MsgDlgType::Confirmation: r.caption = "询问"; r.icon = MsgIcon::Question; break;
-    case MsgDlgType::Custom: r.caption = ApplicationTitle(); r.icon = MsgIcon::None; break;
+    case MsgDlgType::Warning:
+      r.caption = "警告";
+      r.icon = MsgIcon::Warning;
+      break;
+    case MsgDlgType::Error:
+      r.caption = "错误";
+      r.icon = MsgIcon::Error;
+      break;
+    case MsgDlgType::Information:
+      r.caption = "信息";
+      r.icon = MsgIcon::Information;
+      break;
+    case MsgDlgType::Confirmation:
+      r.caption = "询问";
+      r.icon = MsgIcon::Question;
+      break;
+    case MsgDlgType::Custom:
+      r.caption = ApplicationTitle();
+      r.icon = MsgIcon::None;
+      break;
   }
   r.buttons = MsgButtons::Custom;
   r.flat = true;
@@ -75,7 +94,9 @@ void FlatInformation(std::string_view text) {
   FlatMessageDlg(text, MsgDlgType::Information, mbOK);
 }
 
-void FlatWarning(std::string_view text) { FlatMessageDlg(text, MsgDlgType::Warning, mbOK); }
+void FlatWarning(std::string_view text) {
+  FlatMessageDlg(text, MsgDlgType::Warning, mbOK);
+}
 
 bool FlatConfirm(std::string_view text) {
   return FlatMessageDlg(text, MsgDlgType::Confirmation, mbYes | mbNo) == MsgAnswer::Yes;

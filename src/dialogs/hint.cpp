@@ -51,7 +51,9 @@ BusyWindow::BusyWindow(Form* owner, std::string text)
   Show();
 }
 
-BusyWindow::~BusyWindow() { FrmHint() = previous_; }
+BusyWindow::~BusyWindow() {
+  FrmHint() = previous_;
+}
 
 void BusyWindow::Show() {
   window_->Show();

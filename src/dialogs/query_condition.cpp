@@ -13,10 +13,10 @@ struct Factor {
 
 const std::vector<Factor>& Factors() {
   static const std::vector<Factor> factors = {
-      {"等于", " = ", Factor::Compare},          {"大于", " > ", Factor::Compare},
-      {"大于等于", " >= ", Factor::Compare},     {"小于", " < ", Factor::Compare},
-      {"小于等于", " <= ", Factor::Compare},     {"不等于", " <> ", Factor::Compare},
-      {"部分等于", " LIKE ", Factor::Contains},  {"部分不等于", " NOT LIKE ", Factor::Contains},
+      {"等于", " = ", Factor::Compare},         {"大于", " > ", Factor::Compare},
+      {"大于等于", " >= ", Factor::Compare},    {"小于", " < ", Factor::Compare},
+      {"小于等于", " <= ", Factor::Compare},    {"不等于", " <> ", Factor::Compare},
+      {"部分等于", " LIKE ", Factor::Contains}, {"部分不等于", " NOT LIKE ", Factor::Contains},
       {"左等于", " LIKE ", Factor::StartsWith}};
   return factors;
 }
@@ -61,14 +61,14 @@ std::string ListCondition(const QueryField& field, std::string_view value) {
   size_t start = 0;
   for (;;) {
     const size_t comma = value.find(',', start);
-    const std::string_view part =
-        value.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    const std::string_view part = value.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     const size_t bar = part.find('|');
     if (bar != std::string_view::npos) {
       const size_t next = part.find('|', bar + 1);
       const std::string_view a = part.substr(0, bar);
-      const std::string_view b =
-          part.substr(bar + 1, next == std::string_view::npos ? std::string_view::npos : next - bar - 1);
+      const std::string_view b = part.substr(
+          bar + 1, next == std::string_view::npos ? std::string_view::npos : next - bar - 1);
       text += " And " + field.name + " Between " + SqlQuoted(a) + " And " + SqlQuoted(b);
     } else {
       singles += (singles.empty() ? "" : " Or ") + field.name + " = " + SqlQuoted(part);
@@ -92,7 +92,9 @@ const std::vector<std::string>& QueryFactorCaptions() {
   return captions;
 }
 
-std::string SqlQuoted(std::string_view value) { return "'" + DoubleQuotes(value) + "'"; }
+std::string SqlQuoted(std::string_view value) {
+  return "'" + DoubleQuotes(value) + "'";
+}
 
 std::string BuildConditionText(const QueryConditionList& list,
                                const std::vector<QueryField>& fields) {

@@ -17,7 +17,7 @@ struct QueryField {
 
 struct QueryCondition {
   std::string fieldLabel;
-  std::string factor;    // comparison caption, "等于" ...
+  std::string factor;  // comparison caption, "等于" ...
   std::string value;
   std::string relation;  // non-empty: this is a relation row
   bool IsRelation() const { return !relation.empty(); }

@@ -178,7 +178,9 @@ QueryCondition TFrmQuerySet::Row(int i) const {
           lvwLogic->CellText(i, 3)};
 }
 
-bool TFrmQuerySet::IsRelationRow(int i) const { return !lvwLogic->CellText(i, 3).empty(); }
+bool TFrmQuerySet::IsRelationRow(int i) const {
+  return !lvwLogic->CellText(i, 3).empty();
+}
 
 QueryConditionList TFrmQuerySet::Conditions() const {
   QueryConditionList list;
@@ -186,9 +188,13 @@ QueryConditionList TFrmQuerySet::Conditions() const {
   return list;
 }
 
-std::string TFrmQuerySet::ConditionText() const { return Trim(memoResult->Text()); }
+std::string TFrmQuerySet::ConditionText() const {
+  return Trim(memoResult->Text());
+}
 
-void TFrmQuerySet::BuildText() { memoResult->SetText(BuildConditionText(Conditions(), fields_)); }
+void TFrmQuerySet::BuildText() {
+  memoResult->SetText(BuildConditionText(Conditions(), fields_));
+}
 
 void TFrmQuerySet::btnAddClick() {
   if (editValue->Text().empty()) {
@@ -237,10 +243,10 @@ void TFrmQuerySet::mnuModifyFieldClick() {
   const QueryCondition row = Row(sel);
   const auto& labels = cbxField->Items();
   const auto& factors = cbxFactor->Items();
-  cbxField->SetItemIndex(static_cast<int>(std::find(labels.begin(), labels.end(), row.fieldLabel) -
-                                          labels.begin()));
-  cbxFactor->SetItemIndex(static_cast<int>(std::find(factors.begin(), factors.end(), row.factor) -
-                                           factors.begin()));
+  cbxField->SetItemIndex(
+      static_cast<int>(std::find(labels.begin(), labels.end(), row.fieldLabel) - labels.begin()));
+  cbxFactor->SetItemIndex(
+      static_cast<int>(std::find(factors.begin(), factors.end(), row.factor) - factors.begin()));
   editValue->SetText(row.value);
   SetModifyMode(true);
 }
@@ -253,7 +259,9 @@ void TFrmQuerySet::btnModifyClick() {
   SetModifyMode(false);
 }
 
-void TFrmQuerySet::btnCancelModifyClick() { SetModifyMode(false); }
+void TFrmQuerySet::btnCancelModifyClick() {
+  SetModifyMode(false);
+}
 
 void TFrmQuerySet::SetRelation(std::string_view relation) {
   const int sel = lvwLogic->ItemIndex();
@@ -284,13 +292,17 @@ void TFrmQuerySet::mnuDeleteClick() {
   }
 }
 
-void TFrmQuerySet::btnClearClick() { lvwLogic->ClearItems(); }
+void TFrmQuerySet::btnClearClick() {
+  lvwLogic->ClearItems();
+}
 
 void TFrmQuerySet::btnQueryClick() {
   BuildText();
   SetModalResult(mrOk);
 }
 
-void TFrmQuerySet::btnHelpClick() { FlatInformation("字段名称值的要求:\r\n" + helpText_); }
+void TFrmQuerySet::btnHelpClick() {
+  FlatInformation("字段名称值的要求:\r\n" + helpText_);
+}
 
 }  // namespace zid

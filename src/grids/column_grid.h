@@ -21,6 +21,10 @@ class TAdvColumnGrid : public StringGrid {
                         std::string_view folder = {});
   void SaveColumnLayout(std::string_view fileName, std::string_view section,
                         std::string_view folder = {}) const;
+  // Merges equal neighbouring header cells: first runs of equal text along each header
+  // row, then runs of equal text down each column among the cells not merged across.
+  // Empty cells are never merged.
+  void MergeEqualHeaders();
 
  protected:
   // After Left or Right landed on a hidden column, goes on the same way; at the first

@@ -54,7 +54,8 @@ LayoutEntries LayoutOf(const StringGrid& grid) {
 
 LayoutEntries LayoutOf(const DataGrid& grid) {
   LayoutEntries out;
-  for (const auto& c : grid.Columns()) out.emplace_back(c.fieldName, LayoutValue(c.visible, c.width));
+  for (const auto& c : grid.Columns())
+    out.emplace_back(c.fieldName, LayoutValue(c.visible, c.width));
   return out;
 }
 

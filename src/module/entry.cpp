@@ -27,7 +27,9 @@ intptr_t DeliverToWindow(void* receiver, unsigned msg, intptr_t wParam, intptr_t
   return 0;
 }
 
-void ProcessModuleMessages() { PumpMessages(); }
+void ProcessModuleMessages() {
+  PumpMessages();
+}
 
 void Detach(OpenWindow& w) {
   if (w.panel && w.panel->moduleWindow == w.window.get()) {

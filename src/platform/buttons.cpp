@@ -17,7 +17,9 @@ void CheckBox::SetChecked(bool v) {
   Control::Click();
 }
 
-void CheckBox::Click() { SetChecked(!checked_); }
+void CheckBox::Click() {
+  SetChecked(!checked_);
+}
 
 void ToolButton::Click() {
   if (style_ == ToolButtonStyle::Separator) return;

@@ -17,28 +17,28 @@ enum class Prop : std::uint8_t {
   Visible,
   Enabled,
   ReadOnly,
-  Text,        // caption or text
+  Text,  // caption or text
   BackColor,
   TextFont,
-  Bounds,      // left, top, width or height
+  Bounds,  // left, top, width or height
   Docking,
-  Focus,       // the form's active control changed (source: the form)
+  Focus,  // the form's active control changed (source: the form)
   Hint,
-  Checked,     // checked, down, ticked
-  Items,       // list content (combo, list, tabs, menu, pages, columns of a list view)
-  ItemIndex,   // selected item, tab, page
-  Style,       // any appearance flag not listed (border, flat colours, images, ...)
-  Children,    // a child control was added
-  Cells,       // grid cells: index = row, index2 = column; -1 means all of them
+  Checked,       // checked, down, ticked
+  Items,         // list content (combo, list, tabs, menu, pages, columns of a list view)
+  ItemIndex,     // selected item, tab, page
+  Style,         // any appearance flag not listed (border, flat colours, images, ...)
+  Children,      // a child control was added
+  Cells,         // grid cells: index = row, index2 = column; -1 means all of them
   RowsInserted,  // grid/list rows: index = first row, count
   RowsRemoved,
-  Layout,      // grid structure: columns, fixed rows/columns, merges, row/column sizes
-  Current,     // grid current cell or list selection: index = row, index2 = column
-  Editing,     // grid in-place editor opened, closed or its text changed
-  Nodes,       // tree structure changed (index = -1) or one node changed
+  Layout,   // grid structure: columns, fixed rows/columns, merges, row/column sizes
+  Current,  // grid current cell or list selection: index = row, index2 = column
+  Editing,  // grid in-place editor opened, closed or its text changed
+  Nodes,    // tree structure changed (index = -1) or one node changed
   ModalResult,
-  Shown,       // form shown or hidden
-  Closed,      // form closed for good (released)
+  Shown,   // form shown or hidden
+  Closed,  // form closed for good (released)
 };
 
 struct Change {

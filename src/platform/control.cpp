@@ -24,7 +24,9 @@ Control::~Control() {
   }
 }
 
-void Control::DestroyChildren() { children_.clear(); }
+void Control::DestroyChildren() {
+  children_.clear();
+}
 
 void Control::Adopt(std::unique_ptr<Control> child) {
   child->parent_ = this;
@@ -119,9 +121,7 @@ void Control::Realign() {
           place(c, {right - c.bounds_.width, top, c.bounds_.width, h});
           right -= c.bounds_.width;
           break;
-        default:
-          place(c, {left, top, w, h});
-          break;
+        default: place(c, {left, top, w, h}); break;
       }
     }
   }
@@ -143,7 +143,9 @@ bool Control::Showing() const {
   return true;
 }
 
-void Control::SetEnabled(bool v) { Assign(enabled_, v, Prop::Enabled); }
+void Control::SetEnabled(bool v) {
+  Assign(enabled_, v, Prop::Enabled);
+}
 
 bool Control::CanAct() const {
   for (const Control* c = this; c; c = c->parent_) {
@@ -152,7 +154,9 @@ bool Control::CanAct() const {
   return true;
 }
 
-void Control::SetText(std::string text) { Assign(text_, std::move(text), Prop::Text); }
+void Control::SetText(std::string text) {
+  Assign(text_, std::move(text), Prop::Text);
+}
 
 void Control::SetFontColor(Color c) {
   zid::Font f = font_;
@@ -164,7 +168,9 @@ void Control::SetFocus() {
   if (Form* f = OwnerForm(); f && f != this) f->SetActiveControl(this);
 }
 
-bool Control::Focused() const { return OwnerForm() && OwnerForm()->ActiveControl() == this; }
+bool Control::Focused() const {
+  return OwnerForm() && OwnerForm()->ActiveControl() == this;
+}
 
 void Control::Click() {
   if (OnClick) OnClick(*this);
@@ -238,6 +244,8 @@ void Control::RunChar(char32_t ch) {
 
 void Control::DefaultKeyDown(KeyCode&, ShiftState) {}
 void Control::DefaultKeyPress(char32_t) {}
-bool Control::WantsKey(KeyCode) const { return false; }
+bool Control::WantsKey(KeyCode) const {
+  return false;
+}
 
 }  // namespace zid

@@ -42,7 +42,9 @@ std::string PacketSource::FieldText(std::string_view field) const {
   return CellText(current_, field);
 }
 
-bool PacketSource::FieldIsNull(std::string_view field) const { return IsNull(current_, field); }
+bool PacketSource::FieldIsNull(std::string_view field) const {
+  return IsNull(current_, field);
+}
 
 int PacketSource::Listen(std::function<void(bool)> changed) {
   listeners_.emplace_back(nextId_, std::move(changed));

@@ -98,8 +98,8 @@ class DataGrid : public Control {
   Color TitleColor() const { return titleColor_; }
   void SetTitleColor(Color c) { Assign(titleColor_, c, Prop::Style); }
   // Drawing and behaviour options a renderer follows.
-  bool showTitles = true, rowLines = true, colLines = true, rowSelect = false,
-       columnResize = true, allowEditing = false;
+  bool showTitles = true, rowLines = true, colLines = true, rowSelect = false, columnResize = true,
+       allowEditing = false;
 
   int RowCount() const { return source_ ? source_->RecordCount() : 0; }
   std::string CellText(int row, int col) const;

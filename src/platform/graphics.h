@@ -9,7 +9,9 @@ namespace zid {
 
 using Color = std::uint32_t;
 
-constexpr Color Rgb(unsigned r, unsigned g, unsigned b) { return (b << 16) | (g << 8) | r; }
+constexpr Color Rgb(unsigned r, unsigned g, unsigned b) {
+  return (b << 16) | (g << 8) | r;
+}
 
 inline constexpr Color clBlack = 0x000000;
 inline constexpr Color clWhite = 0xFFFFFF;

@@ -36,11 +36,11 @@ std::string Lower(std::string_view s) {
 
 bool ParseKeyName(std::string_view text, KeyCode& key, ShiftState& shift) {
   static const std::vector<std::pair<std::string, KeyCode>> names = {
-      {"enter", VK_RETURN}, {"return", VK_RETURN}, {"esc", VK_ESCAPE},   {"escape", VK_ESCAPE},
-      {"tab", VK_TAB},      {"backspace", VK_BACK}, {"back", VK_BACK},   {"space", VK_SPACE},
-      {"left", VK_LEFT},    {"right", VK_RIGHT},   {"up", VK_UP},        {"down", VK_DOWN},
-      {"home", VK_HOME},    {"end", VK_END},       {"pageup", VK_PRIOR}, {"pagedown", VK_NEXT},
-      {"insert", VK_INSERT}, {"delete", VK_DELETE}, {"del", VK_DELETE}};
+      {"enter", VK_RETURN},  {"return", VK_RETURN},  {"esc", VK_ESCAPE},   {"escape", VK_ESCAPE},
+      {"tab", VK_TAB},       {"backspace", VK_BACK}, {"back", VK_BACK},    {"space", VK_SPACE},
+      {"left", VK_LEFT},     {"right", VK_RIGHT},    {"up", VK_UP},        {"down", VK_DOWN},
+      {"home", VK_HOME},     {"end", VK_END},        {"pageup", VK_PRIOR}, {"pagedown", VK_NEXT},
+      {"insert", VK_INSERT}, {"delete", VK_DELETE},  {"del", VK_DELETE}};
   shift = ssNone;
   std::string rest = Lower(text);
   for (;;) {

@@ -13,7 +13,9 @@ MenuItem& MenuItem::AddItem(std::string name, std::string caption) {
   return item;
 }
 
-MenuItem& MenuItem::AddSeparator(std::string name) { return AddItem(std::move(name), "-"); }
+MenuItem& MenuItem::AddSeparator(std::string name) {
+  return AddItem(std::move(name), "-");
+}
 
 MenuItem* MenuItem::Find(std::string_view nameOrCaption) {
   if (!nameOrCaption.empty() && (Name() == nameOrCaption || caption_ == nameOrCaption)) {
@@ -44,9 +46,13 @@ MenuItem& PopupMenu::AddItem(std::string name, std::string caption) {
   return item;
 }
 
-MenuItem& PopupMenu::AddSeparator(std::string name) { return AddItem(std::move(name), "-"); }
+MenuItem& PopupMenu::AddSeparator(std::string name) {
+  return AddItem(std::move(name), "-");
+}
 
-void PopupMenu::Attach(MenuItem& item) { item.form_ = OwnerForm(); }
+void PopupMenu::Attach(MenuItem& item) {
+  item.form_ = OwnerForm();
+}
 
 void PopupMenu::Popup() {
   if (OnPopup) OnPopup(*this);

@@ -57,8 +57,8 @@ bool ScriptedUi::ChooseItem(ChoiceRequest& request) {
   choices_.push_back(request);
   auto answer = PopFront(choiceAnswers_);
   // Only a listed item can be chosen.
-  if (!answer || std::find(request.items.begin(), request.items.end(), *answer) ==
-                     request.items.end()) {
+  if (!answer ||
+      std::find(request.items.begin(), request.items.end(), *answer) == request.items.end()) {
     return false;
   }
   request.chosen = *answer;
@@ -112,7 +112,9 @@ void ScriptedUi::QueueOpenFile(std::optional<std::string> path) {
 void ScriptedUi::QueueSaveFile(std::optional<std::string> path) {
   saveAnswers_.push_back(std::move(path));
 }
-void ScriptedUi::OnWait(std::function<void()> action) { waitActions_.push_back(std::move(action)); }
+void ScriptedUi::OnWait(std::function<void()> action) {
+  waitActions_.push_back(std::move(action));
+}
 
 std::vector<std::string> ScriptedUi::ShownTexts() const {
   std::vector<std::string> out;

@@ -59,8 +59,7 @@ class ScriptedUi : public UiServices {
  private:
   std::deque<Answer> answers_;
   std::deque<std::pair<std::string, ModalAction>> modalActions_;
-  std::deque<std::optional<std::string>> inputAnswers_, choiceAnswers_, openAnswers_,
-      saveAnswers_;
+  std::deque<std::optional<std::string>> inputAnswers_, choiceAnswers_, openAnswers_, saveAnswers_;
   std::deque<std::function<void()>> waitActions_;
   std::vector<MessageBoxRequest> shown_;
   std::vector<std::string> unanswered_;

@@ -50,7 +50,9 @@ struct CellRange {
   int row = 0;
   int cols = 1;
   int rows = 1;
-  bool Contains(int c, int r) const { return c >= col && c < col + cols && r >= row && r < row + rows; }
+  bool Contains(int c, int r) const {
+    return c >= col && c < col + cols && r >= row && r < row + rows;
+  }
   bool operator==(const CellRange&) const = default;
 };
 
@@ -141,9 +143,9 @@ class StringGrid : public Control {
   // In-place editor.
   bool Editing() const { return editing_; }
   bool CanEdit(int col, int row) const;
-  bool ShowEditor();           // opens it on the current cell when editable
-  void HideEditor();           // closes it, keeping the text
-  void CancelEditor();         // closes it, restoring the text
+  bool ShowEditor();    // opens it on the current cell when editable
+  void HideEditor();    // closes it, keeping the text
+  void CancelEditor();  // closes it, restoring the text
   EditorKind CurrentEditor() const;
 
   // Events (grid, row, col order as the windows' handlers take them).

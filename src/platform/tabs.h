@@ -16,7 +16,8 @@ enum class TabPosition { Top, Bottom };
 // neither.
 class TabControl : public Control {
  public:
-  explicit TabControl(std::string name, bool flat = false) : Control(std::move(name)), flat_(flat) {}
+  explicit TabControl(std::string name, bool flat = false)
+      : Control(std::move(name)), flat_(flat) {}
   const char* Kind() const override { return "TabControl"; }
   bool CanFocus() const override { return true; }
 

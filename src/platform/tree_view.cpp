@@ -148,9 +148,8 @@ TreeNode* TreeView::NodeAt(int absoluteIndex) const {
 
 TreeNode* TreeView::FindNode(std::string_view text) const {
   if (TreeNode* hit = WalkAll(roots_, [&](TreeNode& n) { return n.Text() == text; })) return hit;
-  return WalkAll(roots_, [&](TreeNode& n) {
-    return n.Text().substr(0, n.Text().find(' ')) == text;
-  });
+  return WalkAll(roots_,
+                 [&](TreeNode& n) { return n.Text().substr(0, n.Text().find(' ')) == text; });
 }
 
 void TreeView::SetSelected(TreeNode* node) {

@@ -30,7 +30,9 @@ bool dropUnwinding = false;
 
 }  // namespace
 
-void UiServices::ProcessMessages() { RunPostedTasks(); }
+void UiServices::ProcessMessages() {
+  RunPostedTasks();
+}
 
 bool UiServices::WaitWhile(const std::function<bool()>& condition) {
   while (condition()) {
@@ -39,7 +41,9 @@ bool UiServices::WaitWhile(const std::function<bool()>& condition) {
   return true;
 }
 
-UiServices& Ui() { return *current; }
+UiServices& Ui() {
+  return *current;
+}
 
 UiServices* SetUi(UiServices* ui) {
   UiServices* prev = current == &silentUi ? nullptr : current;
@@ -47,7 +51,9 @@ UiServices* SetUi(UiServices* ui) {
   return prev;
 }
 
-void PostTask(std::function<void()> task) { posted.push_back(std::move(task)); }
+void PostTask(std::function<void()> task) {
+  posted.push_back(std::move(task));
+}
 
 int RunPostedTasks() {
   int n = 0;
@@ -79,11 +85,17 @@ ErrorHandler SetErrorHandler(ErrorHandler handler) {
   return prev;
 }
 
-const ErrorHandler& CurrentErrorHandler() { return errorHandler; }
+const ErrorHandler& CurrentErrorHandler() {
+  return errorHandler;
+}
 
-void DropUnwindingError() { dropUnwinding = true; }
+void DropUnwindingError() {
+  dropUnwinding = true;
+}
 
-bool TakeDropMark() { return std::exchange(dropUnwinding, false); }
+bool TakeDropMark() {
+  return std::exchange(dropUnwinding, false);
+}
 
 void ShowStandardError(const std::exception& error) {
   Ui().ShowMessage({0, error.what(), "错误", MsgIcon::Error, MsgButtons::Ok});

@@ -82,7 +82,7 @@ struct FileDialogRequest {
   std::string filter;      // "文本文档 [*.txt]|*.txt"
   std::string defaultExt;  // "txt"
   std::string initialDir;
-  std::string fileName;    // proposed name; the chosen path on OK
+  std::string fileName;  // proposed name; the chosen path on OK
 };
 
 class UiServices {

@@ -22,9 +22,15 @@ TEST_F(FlatBoxes, CaptionsIconsAndButtons) {
       {MsgDlgType::Warning, mbOK, "警告", MsgIcon::Warning, {{"确认(&O)", MsgAnswer::Ok}}},
       {MsgDlgType::Error, mbOK, "错误", MsgIcon::Error, {{"确认(&O)", MsgAnswer::Ok}}},
       {MsgDlgType::Information, mbOK, "信息", MsgIcon::Information, {{"确认(&O)", MsgAnswer::Ok}}},
-      {MsgDlgType::Confirmation, mbNo | mbYes, "询问", MsgIcon::Question,
+      {MsgDlgType::Confirmation,
+       mbNo | mbYes,
+       "询问",
+       MsgIcon::Question,
        {{"是(&Y)", MsgAnswer::Yes}, {"不(&N)", MsgAnswer::No}}},
-      {MsgDlgType::Custom, mbCancel | mbOK | mbHelp, "定价", MsgIcon::None,
+      {MsgDlgType::Custom,
+       mbCancel | mbOK | mbHelp,
+       "定价",
+       MsgIcon::None,
        {{"确认(&O)", MsgAnswer::Ok}, {"放弃(&C)", MsgAnswer::Cancel}, {"&Help", MsgAnswer::None}}},
   };
   for (const auto& c : cases) {
@@ -42,9 +48,9 @@ TEST_F(FlatBoxes, OnlyYesConfirms) {
     MsgAnswer answer;
     bool confirmed;
   };
-  for (const Case c : {Case{MsgAnswer::Yes, true}, Case{MsgAnswer::No, false},
-                       Case{MsgAnswer::Ok, false}, Case{MsgAnswer::Cancel, false},
-                       Case{MsgAnswer::None, false}}) {
+  for (const Case c :
+       {Case{MsgAnswer::Yes, true}, Case{MsgAnswer::No, false}, Case{MsgAnswer::Ok, false},
+        Case{MsgAnswer::Cancel, false}, Case{MsgAnswer::None, false}}) {
     ui.QueueAnswer("删除", c.answer);
     EXPECT_EQ(FlatConfirm("删除吗？"), c.confirmed);
   }

@@ -14,7 +14,9 @@ const std::vector<QueryField> kFields = {{"商品编码", "s.f_spbm", true, true
 QueryCondition Cond(std::string label, std::string factor, std::string value) {
   return {std::move(label), std::move(factor), std::move(value), {}};
 }
-QueryCondition Rel(std::string_view relation) { return {{}, {}, {}, std::string(relation)}; }
+QueryCondition Rel(std::string_view relation) {
+  return {{}, {}, {}, std::string(relation)};
+}
 
 TEST(ConditionText, Examples) {
   struct Case {

@@ -30,7 +30,8 @@ class QuerySetTest : public SettingsSandbox {
   }
   static std::vector<std::string> Values(TFrmQuerySet& d) {
     std::vector<std::string> out;
-    for (const auto& row : d.Conditions()) out.push_back(row.IsRelation() ? row.relation : row.value);
+    for (const auto& row : d.Conditions())
+      out.push_back(row.IsRelation() ? row.relation : row.value);
     return out;
   }
 

@@ -36,14 +36,13 @@ TEST_P(ArrowKeys, SkipHiddenColumns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Grid, ArrowKeys,
-    ::testing::Values(
-        ArrowCase{"RightOverOne", 1, {3}, 2, VK_RIGHT, 4},
-        ArrowCase{"RightOverSeveral", 1, {3, 4, 5}, 2, VK_RIGHT, 6},
-        ArrowCase{"LeftOverSeveral", 1, {3, 4, 5}, 6, VK_LEFT, 2},
-        ArrowCase{"RightBeforeTrailingHiddenStays", 1, {5, 6, 7}, 4, VK_RIGHT, 4},
-        ArrowCase{"LeftAtFirstScrollableTurnsBack", 1, {1, 2}, 3, VK_LEFT, 3},
-        ArrowCase{"NoFixedHiddenColumnZeroLeftToTheRight", 0, {0}, 1, VK_LEFT, 1},
-        ArrowCase{"VisibleNeighbour", 1, {5}, 2, VK_RIGHT, 3}),
+    ::testing::Values(ArrowCase{"RightOverOne", 1, {3}, 2, VK_RIGHT, 4},
+                      ArrowCase{"RightOverSeveral", 1, {3, 4, 5}, 2, VK_RIGHT, 6},
+                      ArrowCase{"LeftOverSeveral", 1, {3, 4, 5}, 6, VK_LEFT, 2},
+                      ArrowCase{"RightBeforeTrailingHiddenStays", 1, {5, 6, 7}, 4, VK_RIGHT, 4},
+                      ArrowCase{"LeftAtFirstScrollableTurnsBack", 1, {1, 2}, 3, VK_LEFT, 3},
+                      ArrowCase{"NoFixedHiddenColumnZeroLeftToTheRight", 0, {0}, 1, VK_LEFT, 1},
+                      ArrowCase{"VisibleNeighbour", 1, {5}, 2, VK_RIGHT, 3}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ArrowKeys, ARefusedMovePastAHiddenColumnGoesBack) {
@@ -109,6 +108,19 @@ TEST_F(ChooserTest, HidingEveryColumnIsAcceptedAndCancelChangesNothing) {
   });
   EXPECT_TRUE(grid.ChooseColumns());
   for (int c : {0, 1, 2}) EXPECT_FALSE(grid.Column(c).visible) << c;
+}
+
+TEST(HeaderMerges, AcrossFirstThenDown) {
+  TAdvColumnGrid grid("acg_bm", 6, 4);
+  grid.SetFixedRows(2);
+  const char* top[] = {"序号", "部门编码", "升降标志", "价格", "价格", ""};
+  const char* second[] = {"序号", "部门编码", "限时限量价格", "价格", "售价", ""};
+  for (int c = 0; c < 6; ++c) {
+    grid.SetColumnHeader(c, top[c]);
+    grid.SetCell(c, 1, second[c]);
+  }
+  grid.MergeEqualHeaders();
+  EXPECT_EQ(grid.Merges(), (std::vector<CellRange>{{3, 0, 2, 1}, {0, 0, 1, 2}, {1, 0, 1, 2}}));
 }
 
 }  // namespace

@@ -20,8 +20,7 @@ TEST(ColumnLayout, PlainHeaderText) {
     const char* plain;
   };
   for (const Case c : {Case{"部门编码", "部门编码"}, Case{"<b>售价</b>", "售价"},
-                       Case{"<font color=red><b>会员价</b></font>", "会员价"},
-                       Case{"<b>x", "x"}}) {
+                       Case{"<font color=red><b>会员价</b></font>", "会员价"}, Case{"<b>x", "x"}}) {
     EXPECT_EQ(PlainHeaderText(c.header), c.plain) << c.header;
   }
 }
@@ -54,9 +53,9 @@ TEST(ColumnLayout, StoredValuesApplyByTheRules) {
     bool visibleAfter;
     int widthAfter;
   };
-  for (const Case c : {Case{"1,0", true, true, 64}, Case{"0,90", true, false, 90},
-                       Case{"1,90", false, false, 90}, Case{"1,abc", true, true, 64},
-                       Case{"1", true, true, 64}, Case{"x,70", true, false, 70}}) {
+  for (const Case c :
+       {Case{"1,0", true, true, 64}, Case{"0,90", true, false, 90}, Case{"1,90", false, false, 90},
+        Case{"1,abc", true, true, 64}, Case{"1", true, true, 64}, Case{"x,70", true, false, 70}}) {
     StringGrid grid("acg", 2, 2);
     grid.SetColumnVisible(1, c.visibleBefore);
     ApplyLayoutValue(grid, 1, c.value);
@@ -70,8 +69,9 @@ TEST(ColumnLayout, StoredValuesApplyByTheRules) {
 }
 
 TEST(ColumnLayout, RoundTripThroughTheSettingsFileWithGbkKeys) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("zid_layout_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("zid_layout_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::create_directories(dir);
   StringGrid saved("acg_bm");
   MakeDepartmentLike(saved);

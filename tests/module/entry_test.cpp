@@ -32,9 +32,11 @@ TEST_F(EntryTest, TwoModesOpenTwoWindowsOnOneContext) {
   ZidHostPanel first{0x101, 640, 480, nullptr, nullptr, nullptr, nullptr};
   ZidHostPanel second{0x202, 800, 600, nullptr, nullptr, nullptr, nullptr};
 
-  TFrmBase* input = OpenTenorPrice("input", 0x55, &host.mainWindow, &code, &first, &host.coordinator);
+  TFrmBase* input =
+      OpenTenorPrice("input", 0x55, &host.mainWindow, &code, &first, &host.coordinator);
   const ZidShortString other = PretendHost::Code("0002");
-  TFrmBase* modi = OpenTenorPrice("modi", 0x56, &host.mainWindow, &other, &second, &host.coordinator);
+  TFrmBase* modi =
+      OpenTenorPrice("modi", 0x56, &host.mainWindow, &other, &second, &host.coordinator);
 
   ASSERT_TRUE(input && modi);
   EXPECT_EQ(input->Name(), "FrmTenorPriceinput");

@@ -179,9 +179,10 @@ TEST(Keys, NamesParse) {
     KeyCode key;
     ShiftState shift;
   };
-  for (const Case c : {Case{"Ctrl+Shift+B", VkOf('B'), ssCtrl | ssShift}, Case{"Enter", VK_RETURN, ssNone},
-                       Case{"esc", VK_ESCAPE, ssNone}, Case{"Alt+F2", VK_F2, ssAlt},
-                       Case{"Ctrl+1", VkOf('1'), ssCtrl}, Case{"Left", VK_LEFT, ssNone}}) {
+  for (const Case c :
+       {Case{"Ctrl+Shift+B", VkOf('B'), ssCtrl | ssShift}, Case{"Enter", VK_RETURN, ssNone},
+        Case{"esc", VK_ESCAPE, ssNone}, Case{"Alt+F2", VK_F2, ssAlt},
+        Case{"Ctrl+1", VkOf('1'), ssCtrl}, Case{"Left", VK_LEFT, ssNone}}) {
     KeyCode key = 0;
     ShiftState shift = 0;
     ASSERT_TRUE(ParseKeyName(c.text, key, shift)) << c.text;
