@@ -44,7 +44,9 @@ typedef struct ZidHostWindow {
 } ZidHostWindow;
 
 /* The host's panel that a module window fills. The host sets the first four fields; the
- * module fills the rest during the entry call and clears them when its window is gone. */
+ * module fills the rest during the entry call and clears them when its window is gone, so
+ * the panel must live as long as the window: a host that frees a panel still holding a
+ * module window first delivers ZID_WM_CLOSE to it and runs processMessages. */
 typedef struct ZidHostPanel {
   ZidWindowHandle handle;
   int32_t width;

@@ -53,6 +53,9 @@ TFrmSelectBill::TFrmSelectBill(Form* owner) : Form("FrmSelectBill", owner) {
   dgdView->OnDblClick = [this](Control&) { dgdViewDblClick(); };
 }
 
+// The list outlives its grid's data source member only until here.
+TFrmSelectBill::~TFrmSelectBill() { dgdView->SetDataSource(nullptr); }
+
 void TFrmSelectBill::dgdViewDblClick() {
   if (cdsbills.CurrentRecord() >= 0 && !cdsbills.FieldIsNull("f_djh")) SetModalResult(mrOk);
 }

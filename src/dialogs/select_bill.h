@@ -11,6 +11,7 @@ namespace zid {
 class TFrmSelectBill : public Form {
  public:
   explicit TFrmSelectBill(Form* owner);
+  ~TFrmSelectBill() override;
 
   // The bill list. The caller loads it (SetData) and shows the dialog; OK means its
   // current record is the chosen bill.

@@ -77,7 +77,8 @@ class DataGrid : public Control {
   bool CanFocus() const override { return true; }
 
   GridDataSource* DataSource() const { return source_; }
-  void SetDataSource(GridDataSource* source);  // not owned
+  // Not owned: the source must outlive the grid, or be detached (nullptr) first.
+  void SetDataSource(GridDataSource* source);
 
   const std::vector<DataColumn>& Columns() const { return columns_; }
   int ColumnCount() const { return static_cast<int>(columns_.size()); }

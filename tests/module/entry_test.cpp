@@ -24,14 +24,14 @@ class EntryTest : public ::testing::Test {
   }
   ScriptedUi ui;
   PretendHost host;
+  // The host's panels outlive the module's windows.
+  ZidHostPanel first{0x101, 640, 480, nullptr, nullptr, nullptr, nullptr};
+  ZidHostPanel second{0x202, 800, 600, nullptr, nullptr, nullptr, nullptr};
 };
 
 TEST_F(EntryTest, TwoModesOpenTwoWindowsOnOneContext) {
   const std::string longCode(255, '7');
   const ZidShortString code = PretendHost::Code(longCode);
-  ZidHostPanel first{0x101, 640, 480, nullptr, nullptr, nullptr, nullptr};
-  ZidHostPanel second{0x202, 800, 600, nullptr, nullptr, nullptr, nullptr};
-
   TFrmBase* input =
       OpenTenorPrice("input", 0x55, &host.mainWindow, &code, &first, &host.coordinator);
   const ZidShortString other = PretendHost::Code("0002");
@@ -57,7 +57,7 @@ TEST_F(EntryTest, TwoModesOpenTwoWindowsOnOneContext) {
 
 TEST_F(EntryTest, HostMessagesResizeAndCloseTheWindow) {
   const ZidShortString code = PretendHost::Code("0001");
-  ZidHostPanel panel{0x101, 640, 480, nullptr, nullptr, nullptr, nullptr};
+  ZidHostPanel& panel = first;
   TFrmBase* w = OpenTenorPrice("modi", 1, &host.mainWindow, &code, &panel, &host.coordinator);
   ASSERT_NE(w, nullptr);
 
