@@ -157,6 +157,10 @@ class ClientDataSet {
     bool operator()(std::string_view a, std::string_view b) const { return EqualsIgnoreCase(a, b); }
   };
 
+  // Insertion-order labels are spaced so that Insert finds room between two neighbours
+  // without renumbering (about 32 inserts at one spot before a renumbering pass).
+  static constexpr std::uint64_t kLabelGap = std::uint64_t{1} << 32;
+
   [[noreturn]] void Fail(const std::string& message) const;
   void CheckActive() const;
   void CheckBrowseMode();
@@ -168,7 +172,8 @@ class ClientDataSet {
   void FieldWritten(const Field& f);
 
   void RebuildFields(const std::vector<FieldDef>& defs);
-  void ResetRecords(RecordStore store);
+  void ResetRecords(RecordStore store, const std::vector<std::uint32_t>& insertion,
+                    bool inActiveOrder);
   std::vector<DataSetIndex*> Orders();
   std::vector<std::uint32_t> InsertionOrder() const;
   void BuildIndex(DataSetIndex& index);

@@ -5,10 +5,6 @@
 #include <limits>
 
 namespace zid {
-namespace {
-constexpr std::uint64_t kLabelGap = std::uint64_t{1} << 32;
-}  // namespace
-
 std::uint32_t ClientDataSet::WriteSlot(const Field& f) const {
   CheckActive();
   if (state_ == DataSetState::Browse)

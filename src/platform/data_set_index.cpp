@@ -144,64 +144,106 @@ int DataSetIndex::CompareToKey(const RecordStore& s, std::uint32_t slot,
   return 0;
 }
 
-// An order-preserving 64-bit digest of the first key field: equal digests say nothing, but
-// a smaller digest means an earlier record. Sorting on it first keeps most comparisons in
-// cache instead of chasing every record's cells.
-std::uint64_t DataSetIndex::SortPrefix(const RecordStore& s, std::uint32_t slot) const {
-  if (parts_.empty()) return 0;
-  const KeyPart& p = parts_.front();
-  std::uint64_t key = 0;
-  if (!s.IsNull(slot, p.column)) {
-    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+namespace {
+
+// The first 24 bytes of a key in an encoding whose bytewise order is the key order: per
+// field a null mark (0) or a value mark (1) and the value (texts end in 00 00 with NUL bytes
+// escaped as 00 FF, numbers big-endian with the sign flipped); descending keys inverted.
+// Sorting on it keeps nearly every comparison inside the array being sorted instead of
+// reaching into each record's cells.
+struct SortEntry {
+  std::uint64_t words[3];
+  std::uint32_t slot;
+  bool complete;  // the whole key fits: equal encodings mean equal keys
+};
+
+class KeyEncoder {
+ public:
+  bool Full() const { return full_; }
+  void Put(unsigned char b) {
+    if (n_ < sizeof bytes_)
+      bytes_[n_++] = b;
+    else
+      full_ = true;
+  }
+  void PutBigEndian(std::uint64_t v, int bytes) {
+    for (int i = bytes - 1; i >= 0 && !full_; --i) Put(static_cast<unsigned char>(v >> (8 * i)));
+  }
+  void Finish(SortEntry& e, bool invert) const {
+    for (int w = 0; w < 3; ++w) {
+      std::uint64_t v = 0;
+      for (int i = 0; i < 8; ++i) v = (v << 8) | bytes_[w * 8 + i];
+      e.words[w] = invert ? ~v : v;
+    }
+    e.complete = !full_;
+  }
+
+ private:
+  unsigned char bytes_[24] = {};
+  std::size_t n_ = 0;
+  bool full_ = false;
+};
+
+void EncodeKey(const RecordStore& s, std::uint32_t slot, const std::vector<KeyPart>& parts,
+               const IndexOptions& options, SortEntry& e) {
+  KeyEncoder k;
+  constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  for (const KeyPart& p : parts) {
+    if (k.Full()) break;
+    if (s.IsNull(slot, p.column)) {
+      k.Put(0);
+      continue;
+    }
+    k.Put(1);
     switch (p.type) {
       case FieldType::Text:
-      case FieldType::Memo: {
-        // A marker byte above null, then the first seven bytes of the text.
-        const std::string& t = s.Text(slot, p.column);
-        key = std::uint64_t{1} << 56;
-        for (std::size_t i = 0; i < 7 && i < t.size(); ++i) {
-          unsigned char c = static_cast<unsigned char>(t[i]);
-          if (options_.caseInsensitive) c = Fold(c);
-          key |= std::uint64_t{c} << (8 * (6 - i));
+      case FieldType::Memo:
+        for (char ch : s.Text(slot, p.column)) {
+          if (k.Full()) break;
+          unsigned char c = static_cast<unsigned char>(ch);
+          if (options.caseInsensitive) c = Fold(c);
+          k.Put(c);
+          if (c == 0) k.Put(0xFF);
         }
+        k.Put(0);
+        k.Put(0);
         break;
-      }
       case FieldType::Integer:
+        k.PutBigEndian(static_cast<std::uint32_t>(s.Int(slot, p.column)) ^ 0x80000000u, 4);
+        break;
       case FieldType::LargeInt:
-        key = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(s.Int(slot, p.column)) ^ kSign);
+        k.PutBigEndian(static_cast<std::uint64_t>(s.Int(slot, p.column)) ^ kSign, 8);
         break;
       case FieldType::Float: {
         const double d = s.Float(slot, p.column);
-        std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
-        bits = std::isnan(d) ? ~std::uint64_t{0} : ((bits & kSign) ? ~bits : bits | kSign);
-        key = std::max<std::uint64_t>(1, bits);
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+        k.PutBigEndian(std::isnan(d) ? ~std::uint64_t{0} : ((bits & kSign) ? ~bits : bits | kSign),
+                       8);
         break;
       }
     }
   }
-  return options_.descending ? ~key : key;
+  e.slot = slot;
+  k.Finish(e, options.descending);
 }
 
-void DataSetIndex::Build(const RecordStore& s, const std::vector<std::uint32_t>& ids) {
+}  // namespace
+
+std::vector<std::uint32_t> DataSetIndex::Sorted(const RecordStore& s,
+                                                std::vector<std::uint32_t> ids) const {
   bool sorted = true;
   for (std::size_t i = 1; i < ids.size() && sorted; ++i) sorted = Before(s, ids[i - 1], ids[i]);
-  if (sorted) {
-    tree_.Assign(ids);
-    return;
-  }
-  struct Entry {
-    std::uint64_t prefix;
-    std::uint32_t slot;
-  };
-  std::vector<Entry> entries(ids.size());
-  for (std::size_t i = 0; i < ids.size(); ++i) entries[i] = {SortPrefix(s, ids[i]), ids[i]};
-  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+  if (sorted) return ids;
+  std::vector<SortEntry> entries(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) EncodeKey(s, ids[i], parts_, options_, entries[i]);
+  std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+    for (int w = 0; w < 3; ++w)
+      if (a.words[w] != b.words[w]) return a.words[w] < b.words[w];
+    if (a.complete && b.complete) return s.Label(a.slot) < s.Label(b.slot);
     return Before(s, a.slot, b.slot);
   });
-  std::vector<std::uint32_t> order(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].slot;
-  tree_.Assign(order);
+  for (std::size_t i = 0; i < entries.size(); ++i) ids[i] = entries[i].slot;
+  return ids;
 }
 
 void DataSetIndex::Insert(const RecordStore& s, std::uint32_t slot) {

@@ -80,7 +80,11 @@ class DataSetIndex {
 
   // Rebuilds the tree from every live record; `ids` lists them in insertion order. Input that
   // is in order already costs one comparison per record, anything else is sorted first.
-  void Build(const RecordStore& s, const std::vector<std::uint32_t>& ids);
+  void Build(const RecordStore& s, const std::vector<std::uint32_t>& ids) {
+    tree_.Assign(Sorted(s, ids));
+  }
+  // `ids` (in insertion order) put in this index's order.
+  std::vector<std::uint32_t> Sorted(const RecordStore& s, std::vector<std::uint32_t> ids) const;
   void Insert(const RecordStore& s, std::uint32_t slot);
   void Erase(const RecordStore& s, std::uint32_t slot);
   // The entry of a record in the tree (the record must be in it).
@@ -89,8 +93,6 @@ class DataSetIndex {
   RecordTree::Cursor LowerBound(const RecordStore& s, const std::vector<KeyValue>& key) const;
 
  private:
-  std::uint64_t SortPrefix(const RecordStore& s, std::uint32_t slot) const;
-
   std::string name_;
   std::vector<std::string> fieldNames_;
   IndexOptions options_;

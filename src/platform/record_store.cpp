@@ -73,6 +73,25 @@ void RecordStore::SetFloat(std::uint32_t slot, int col, double v) {
   c.nulls[slot] = 0;
 }
 
+namespace {
+template <class T>
+void Gather(std::vector<T>& v, const std::vector<std::uint32_t>& order) {
+  if (v.empty()) return;
+  std::vector<T> out;
+  out.reserve(v.size());
+  for (std::uint32_t from : order) out.push_back(std::move(v[from]));
+  v.swap(out);
+}
+}  // namespace
+
+void RecordStore::PermuteColumn(int col, const std::vector<std::uint32_t>& order) {
+  Column& c = columns_[Col(col)];
+  Gather(c.nulls, order);
+  Gather(c.texts, order);
+  Gather(c.ints, order);
+  Gather(c.floats, order);
+}
+
 void RecordStore::CopyCells(std::uint32_t from, std::uint32_t to) {
   for (auto& c : columns_) {
     c.nulls[to] = c.nulls[from];

@@ -60,7 +60,8 @@ TEST_F(DeptLines, IndexStaysOrderedThroughInsertsEditsAndDeletes) {
   ds.FieldByName("f_bmbm").SetAsString("0104");
   ds.Post();
   EXPECT_EQ(Here(), "0104");  // Post stays on the posted record
-  EXPECT_EQ(Order(), (std::vector<std::string>{"100/1/0103", "100/2/0101", "150/1/0104", "200/1/0102"}));
+  EXPECT_EQ(Order(),
+            (std::vector<std::string>{"100/1/0103", "100/2/0101", "150/1/0104", "200/1/0102"}));
 
   // An edit that changes the key moves the record; one that does not leaves it.
   ASSERT_TRUE(ds.Locate("f_bmbm", "0103"));
@@ -97,7 +98,8 @@ TEST_F(DeptLines, EqualKeysKeepInsertionOrder) {
   ds.FieldByName("f_spbm").SetAsString("100");
   ds.FieldByName("f_bmbm").SetAsString("new");
   ds.Post();
-  EXPECT_EQ(Order(), (std::vector<std::string>{"050/1/x", "100/1/b", "100//new", "100/1/a", "100/1/c"}));
+  EXPECT_EQ(Order(),
+            (std::vector<std::string>{"050/1/x", "100/1/b", "100//new", "100/1/a", "100/1/c"}));
 }
 
 // Many random changes through the public interface; after each batch the index order must
@@ -282,10 +284,57 @@ TEST_F(DeptLines, WritesNeedEditStateAndCancelRestores) {
   EXPECT_EQ(Here(), "b");
 }
 
+// A packet loaded in one go (sorted in bulk, laid out in the active index's order) must give
+// the same orders as the same rows appended one by one.
+TEST(ClientDataSet, BulkLoadMatchesRecordByRecordInsertion) {
+  const std::vector<FieldDef> defs{{"id", FieldType::Integer, 0},
+                                   {"code", FieldType::Text, 40},
+                                   {"n", FieldType::LargeInt, 0},
+                                   {"x", FieldType::Float, 0}};
+  std::mt19937 rng(3);
+  const char* texts[] = {"a",
+                         "B",
+                         "b",
+                         "",
+                         "long shared prefix of thirty bytes 1",
+                         "long shared prefix of thirty bytes 2",
+                         "门店",
+                         "a\x01"};
+  std::vector<std::vector<Variant>> rows;
+  for (int i = 0; i < 3000; ++i) {
+    auto pick = [&](Variant v) { return rng() % 9 == 0 ? Variant::Null() : v; };
+    rows.push_back({i, pick(texts[rng() % 8]), pick(std::int64_t{static_cast<int>(rng() % 7) - 3}),
+                    pick(static_cast<double>(static_cast<int>(rng() % 5) - 2) / 4)});
+  }
+  auto define = [](ClientDataSet& ds) {
+    ds.AddIndex("mixed", "code;n;x");
+    ds.AddIndex("desc", "x;code", {.descending = true, .caseInsensitive = true});
+    ds.AddIndex("num", "n");
+  };
+  ClientDataSet bulk, single;
+  define(bulk);
+  define(single);
+  bulk.SetIndexName("mixed");  // active while loading
+  bulk.SetData(MakePacket(defs, rows));
+  for (const auto& d : defs) single.AddField(d.name, d.type, d.size);
+  single.CreateDataSet();
+  for (const auto& r : rows) single.AppendRecord(r);
+  for (const char* index : {"", "mixed", "desc", "num"}) {
+    bulk.SetIndexName(index);
+    single.SetIndexName(index);
+    const PacketPtr a = bulk.Data(), b = single.Data();
+    ASSERT_EQ(a->RowCount(), rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      ASSERT_EQ(a->Int(r, 0), b->Int(r, 0)) << "index '" << index << "' row " << r;
+  }
+  bulk.SetIndexName("");
+  EXPECT_EQ(bulk.Data()->Int(1234, 0), 1234);  // insertion order is packet order
+}
+
 TEST(ClientDataSet, FieldsFromPacketIgnoringLetterCase) {
   ClientDataSet ds("cdspub");
-  ds.SetData(MakePacket({{"f_Lxbm", FieldType::Text, 20}, {"f_xh", FieldType::Integer, 0}},
-                        {{"01", 3}}));
+  ds.SetData(
+      MakePacket({{"f_Lxbm", FieldType::Text, 20}, {"f_xh", FieldType::Integer, 0}}, {{"01", 3}}));
   Field& lxbm = ds.FieldByName("f_lxbm");
   EXPECT_EQ(&lxbm, &ds.FieldByName("F_LXBM"));
   EXPECT_EQ(lxbm.FieldName(), "f_Lxbm");
@@ -339,7 +388,7 @@ TEST(ClientDataSet, DataRoundTripsInCurrentOrder) {
                                    {"f_id", FieldType::LargeInt, 0},
                                    {"f_xsdj", FieldType::Float, 0}};
   const PacketPtr in = MakePacket(defs, {{"2", "第一百货门店", 1, std::int64_t{9000000001}, 12.5},
-                                        {"1", Variant::Null(), Variant::Null(), 0, 0.1}});
+                                         {"1", Variant::Null(), Variant::Null(), 0, 0.1}});
   ClientDataSet ds;
   ds.AddIndex("byCode", "f_spbm");
   ds.SetData(Variant(in));
@@ -370,10 +419,10 @@ TEST(ClientDataSet, TextFieldsCutAtCharacterBoundaryCountingGbkBytes) {
   };
   const Case cases[] = {
       {"abcdefg", "abcde"},
-      {"门店营业中", "门店"},    // 2 + 2, the third would make 6
-      {"a门店营业", "a门店"},    // 1 + 2 + 2
-      {"ab门店", "ab门"},        // 1 + 1 + 2, the next would make 7
-      {"€1234", "€123"},        // 3 UTF-8 bytes, counted 2
+      {"门店营业中", "门店"},          // 2 + 2, the third would make 6
+      {"a门店营业", "a门店"},          // 1 + 2 + 2
+      {"ab门店", "ab门"},              // 1 + 1 + 2, the next would make 7
+      {"€1234", "€123"},               // 3 UTF-8 bytes, counted 2
       {"\xe9\x97\xa8\xe5", "门\xe5"},  // a truncated sequence counts as a character
   };
   ds.Append();
