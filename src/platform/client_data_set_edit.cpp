@@ -27,7 +27,7 @@ std::vector<DataSetIndex*> ClientDataSet::Orders() {
   std::vector<DataSetIndex*> out{&natural_};
   for (auto& index : indexes_)
     if (index->Resolved()) out.push_back(index.get());
-  if (fieldIndex_) out.push_back(fieldIndex_.get());
+  if (fieldIndex_ && fieldIndex_->Resolved()) out.push_back(fieldIndex_.get());
   return out;
 }
 
@@ -153,11 +153,14 @@ void ClientDataSet::Delete() {
   CheckActive();
   if (state_ == DataSetState::Insert) return Cancel();
   if (cur_ == RecordStore::kNoSlot) Fail("数据集为空，不能删除记录");
-  if (state_ == DataSetState::Edit) {
+  // Leaving Edit state is announced only once the record is gone, so that no listener
+  // can move the cursor in between.
+  const bool wasEditing = state_ == DataSetState::Edit;
+  if (wasEditing) {
     store_.Release(buf_);
     buf_ = RecordStore::kNoSlot;
     modified_ = false;
-    SetState(DataSetState::Browse);
+    state_ = DataSetState::Browse;
   }
   RecordTree::Cursor next = CurrentPos();
   RecordTree::Next(next);
@@ -172,6 +175,7 @@ void ClientDataSet::Delete() {
   curTree_ = nullptr;
   bof_ = cur_ == RecordStore::kNoSlot;
   eof_ = atEnd;
+  if (wasEditing) Notify(DataSetEventKind::StateChanged);
   Notify(DataSetEventKind::DataChanged);
 }
 

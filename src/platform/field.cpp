@@ -1,6 +1,5 @@
 #include "platform/field.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "platform/client_data_set.h"
@@ -24,8 +23,10 @@ void StoreText(RecordStore& s, std::uint32_t slot, int col, const FieldDef& def,
                bool cutTexts) {
   switch (def.type) {
     case FieldType::Text:
-      s.SetText(slot, col,
-                cutTexts ? CutToGbkWidth(v, static_cast<std::size_t>(std::max(def.size, 0))) : v);
+      // A size of 0 or less (a packet that did not say) sets no limit rather than losing text.
+      s.SetText(
+          slot, col,
+          cutTexts && def.size > 0 ? CutToGbkWidth(v, static_cast<std::size_t>(def.size)) : v);
       return;
     case FieldType::Memo: s.SetText(slot, col, v); return;
     case FieldType::Integer:

@@ -110,11 +110,4 @@ void RecordStore::SwapCells(std::uint32_t a, std::uint32_t b) {
   }
 }
 
-void RecordStore::AddColumn(FieldType type) {
-  Column c;
-  c.type = type;
-  Resize(c, SlotCount());
-  columns_.push_back(std::move(c));
-}
-
 }  // namespace zid

@@ -59,8 +59,6 @@ class RecordStore {
   void PermuteColumn(int col, const std::vector<std::uint32_t>& order);
   void CopyCells(std::uint32_t from, std::uint32_t to);
   void SwapCells(std::uint32_t a, std::uint32_t b);
-  // Adds one null column (a field added to an open data set).
-  void AddColumn(FieldType type);
 
  private:
   struct Column {
