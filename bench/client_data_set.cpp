@@ -116,6 +116,11 @@ std::unique_ptr<ClientDataSet> NewLineSet() {
   return ds;
 }
 
+// On a shared machine the least of several repetitions is the steadiest figure.
+double Least(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
+
 std::size_t HeapInUse() {
   return mallinfo2().uordblks;
 }
@@ -138,7 +143,12 @@ void BM_SetData(benchmark::State& state) {
   state.counters["bytes_per_line"] = static_cast<double>(bytes) / packet->RowCount();
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(packet->RowCount()));
 }
-BENCHMARK(BM_SetData)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetData)
+    ->ArgName("shuffled")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
 
 // The floor: the same cells into a vector of plain structs, no index, no null flags.
 struct Line {
@@ -161,22 +171,27 @@ struct Line {
   double yxdsl;
 };
 
+// Reads the packet's storage directly, as the data set's loader does, so that the floor is
+// the copy itself.
 void CopyOut(const DataPacket& p, std::vector<Line>& out) {
   const std::size_t n = p.RowCount();
+  std::vector<DataPacket::ColumnView> cols;
+  for (int f = 0; f < p.FieldCount(); ++f) cols.push_back(p.Cells(f));
   out.reserve(n);
   for (std::size_t r = 0; r < n; ++r) {
-    int f = 0;
-    auto t = [&] { return std::string(p.Text(r, f++)); };
-    auto i = [&] { return static_cast<int>(p.Int(r, f++)); };
-    auto d = [&] { return p.Float(r, f++); };
+    const DataPacket::ColumnView* c = cols.data();
+    auto t = [&](std::string& to) {
+      to.assign(c->chars + c->offsets[r], c->offsets[r + 1] - c->offsets[r]);
+      ++c;
+    };
+    auto i = [&](int& to) { to = static_cast<int>((c++)->ints[r]); };
+    auto d = [&](double& to) { to = (c++)->floats[r]; };
     Line& l = out.emplace_back();
-    l.spbm = t(), l.bmbm = t(), l.bmmc = t(), l.plxh = i(), l.zhjj = d(), l.xsdj = d();
-    l.hyj = d(), l.zdsj = d(), l.bmlx = i(), l.djh = t(), l.yzhjj = d(), l.yxsdj = d();
-    l.yzdsj = d(), l.yhyj = d(), l.pfj = d(), l.jgfs = i(), l.qsrq = t(), l.jsrq = t();
-    l.qssj = t(), l.jssj = t(), l.xlsl = d(), l.xdsl = d(), l.xsxl_xsdj = d(), l.flbm = t();
-    l.sphh = t(), l.xc = i(), l.tgj = d(), l.yxljg = d(), l.ytgj = d(), l.sl = d();
-    l.fmbz = i(), l.sdxl = d(), l.jyztbm = t(), l.jyztmc = t(), l.yqsrq = t(), l.yjsrq = t();
-    l.yxc = i(), l.yxdsl = d();
+    t(l.spbm), t(l.bmbm), t(l.bmmc), i(l.plxh), d(l.zhjj), d(l.xsdj), d(l.hyj), d(l.zdsj);
+    i(l.bmlx), t(l.djh), d(l.yzhjj), d(l.yxsdj), d(l.yzdsj), d(l.yhyj), d(l.pfj), i(l.jgfs);
+    t(l.qsrq), t(l.jsrq), t(l.qssj), t(l.jssj), d(l.xlsl), d(l.xdsl), d(l.xsxl_xsdj);
+    t(l.flbm), t(l.sphh), i(l.xc), d(l.tgj), d(l.yxljg), d(l.ytgj), d(l.sl), i(l.fmbz);
+    d(l.sdxl), t(l.jyztbm), t(l.jyztmc), t(l.yqsrq), t(l.yjsrq), i(l.yxc), d(l.yxdsl);
   }
 }
 
@@ -198,7 +213,7 @@ void BM_FloorCopyToStructs(benchmark::State& state) {
   state.counters["bytes_per_line"] = static_cast<double>(bytes) / packet->RowCount();
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(packet->RowCount()));
 }
-BENCHMARK(BM_FloorCopyToStructs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorCopyToStructs)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 // The lines of one goods, the way the windows visit them: FindKey on the goods code, then
 // Next while the code still matches, reading three fields by name.
@@ -227,7 +242,12 @@ void BM_VisitOneGoods(benchmark::State& state) {
   }
   state.counters["lines_per_visit"] = static_cast<double>(lines) / state.iterations();
 }
-BENCHMARK(BM_VisitOneGoods)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VisitOneGoods)
+    ->ArgName("shuffled")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Least);
 
 }  // namespace
 }  // namespace zid

@@ -8,29 +8,50 @@
 namespace zid {
 namespace {
 
-// Copies one packet column into a store column; slot i receives packet row rowOf(i). Cells
-// of the same kind are copied straight from the packet's storage, never through Variant;
-// other kinds convert cell by cell with the field rules.
-template <class RowOf>
+// How far ahead a gathering copy asks for the packet rows it will read.
+constexpr std::uint32_t kAhead = 16;
+
+// Copies one packet column into a store column; slot i receives packet row order[i], or row
+// i when `order` is empty. Cells of the same kind are copied straight from the packet's
+// storage, never through Variant; other kinds convert cell by cell with the field rules.
+template <bool kGather>
 void CopyColumn(RecordStore& s, int col, const FieldDef& def, const DataPacket& p, int from,
-                std::uint32_t rows, RowOf rowOf) {
+                std::uint32_t rows, const std::vector<std::uint32_t>& order) {
+  auto rowOf = [&](std::uint32_t i) { return kGather ? order[i] : i; };
+  // Rows come in random order when gathering: fetch them ahead of use.
+  auto ahead = [&](const auto* column, std::uint32_t i) {
+    if (kGather && i + kAhead < rows) __builtin_prefetch(column + order[i + kAhead]);
+  };
   const FieldType have = p.Fields()[static_cast<std::size_t>(from)].type;
   const DataPacket::ColumnView in = p.Cells(from);
   std::uint8_t* nulls = s.NullColumn(col).data();
-  for (std::uint32_t i = 0; i < rows; ++i) nulls[i] = in.nulls[rowOf(i)];
+  for (std::uint32_t i = 0; i < rows; ++i) {
+    ahead(in.nulls, i);
+    nulls[i] = in.nulls[rowOf(i)];
+  }
   auto text = [&](std::uint32_t r) {
     return std::string_view(in.chars + in.offsets[r], in.offsets[r + 1] - in.offsets[r]);
   };
   if (IsTextType(have) && IsTextType(def.type)) {
     std::string* texts = s.TextColumn(col).data();
-    for (std::uint32_t i = 0; i < rows; ++i)
+    for (std::uint32_t i = 0; i < rows; ++i) {
+      ahead(in.offsets, i);
+      if (kGather && i + kAhead / 2 < rows)
+        __builtin_prefetch(in.chars + in.offsets[order[i + kAhead / 2]]);
       if (!nulls[i]) texts[i].assign(text(rowOf(i)));
+    }
   } else if (have == FieldType::Float && def.type == FieldType::Float) {
     double* floats = s.FloatColumn(col).data();
-    for (std::uint32_t i = 0; i < rows; ++i) floats[i] = in.floats[rowOf(i)];
+    for (std::uint32_t i = 0; i < rows; ++i) {
+      ahead(in.floats, i);
+      floats[i] = in.floats[rowOf(i)];
+    }
   } else if (IsIntegerType(have) && IsIntegerType(def.type)) {
     std::int64_t* ints = s.IntColumn(col).data();
-    for (std::uint32_t i = 0; i < rows; ++i) ints[i] = in.ints[rowOf(i)];
+    for (std::uint32_t i = 0; i < rows; ++i) {
+      ahead(in.ints, i);
+      ints[i] = in.ints[rowOf(i)];
+    }
     if (def.type == FieldType::Integer)
       for (std::uint32_t i = 0; i < rows; ++i)
         if (!nulls[i] && static_cast<std::int32_t>(ints[i]) != ints[i])
@@ -53,9 +74,9 @@ void CopyColumn(RecordStore& s, int col, const FieldDef& def, const DataPacket& 
 void LoadColumn(RecordStore& s, int col, const FieldDef& def, const DataPacket& p, int from,
                 std::uint32_t rows, const std::vector<std::uint32_t>& order) {
   if (order.empty())
-    CopyColumn(s, col, def, p, from, rows, [](std::uint32_t i) { return i; });
+    CopyColumn<false>(s, col, def, p, from, rows, order);
   else
-    CopyColumn(s, col, def, p, from, rows, [&](std::uint32_t i) { return order[i]; });
+    CopyColumn<true>(s, col, def, p, from, rows, order);
 }
 
 }  // namespace
@@ -119,7 +140,11 @@ void ClientDataSet::SetData(PacketPtr packet) {
     if (order == identity) {
       order.clear();
     } else {
-      for (const KeyPart& part : key.Parts()) store.PermuteColumn(part.column, order);
+      // Copying the key columns again in the new order is cheaper than permuting them.
+      for (const KeyPart& part : key.Parts()) {
+        store.ClearColumn(part.column);
+        loaded[static_cast<std::size_t>(part.column)] = false;
+      }
       for (std::uint32_t i = 0; i < rows; ++i)
         store.SetLabel(i, (std::uint64_t{order[i]} + 1) * kLabelGap);
     }

@@ -73,23 +73,13 @@ void RecordStore::SetFloat(std::uint32_t slot, int col, double v) {
   c.nulls[slot] = 0;
 }
 
-namespace {
-template <class T>
-void Gather(std::vector<T>& v, const std::vector<std::uint32_t>& order) {
-  if (v.empty()) return;
-  std::vector<T> out;
-  out.reserve(v.size());
-  for (std::uint32_t from : order) out.push_back(std::move(v[from]));
-  v.swap(out);
-}
-}  // namespace
-
-void RecordStore::PermuteColumn(int col, const std::vector<std::uint32_t>& order) {
+void RecordStore::ClearColumn(int col) {
   Column& c = columns_[Col(col)];
-  Gather(c.nulls, order);
-  Gather(c.texts, order);
-  Gather(c.ints, order);
-  Gather(c.floats, order);
+  const std::size_t n = c.nulls.size();
+  Column fresh;
+  fresh.type = c.type;
+  Resize(fresh, n);
+  c = std::move(fresh);
 }
 
 void RecordStore::CopyCells(std::uint32_t from, std::uint32_t to) {

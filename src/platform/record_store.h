@@ -55,8 +55,8 @@ class RecordStore {
   std::vector<double>& FloatColumn(int col) { return columns_[Col(col)].floats; }
   std::vector<std::uint8_t>& NullColumn(int col) { return columns_[Col(col)].nulls; }
 
-  // Reorders one column: slot i takes what slot order[i] held.
-  void PermuteColumn(int col, const std::vector<std::uint32_t>& order);
+  // Makes every cell of a column null again, releasing its texts.
+  void ClearColumn(int col);
   void CopyCells(std::uint32_t from, std::uint32_t to);
   void SwapCells(std::uint32_t a, std::uint32_t b);
 
