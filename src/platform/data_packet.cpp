@@ -96,6 +96,23 @@ std::string DataPacket::AsText(size_t row, int field) const {
   return {};
 }
 
+DataPacket::ColumnView DataPacket::Cells(int field) const {
+  const Column& c = columns_.at(static_cast<size_t>(field));
+  ColumnView v;
+  v.nulls = c.nulls.data();
+  switch (fields_[static_cast<size_t>(field)].type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+      v.chars = c.chars.data();
+      v.offsets = c.offsets.data();
+      break;
+    case FieldType::Integer:
+    case FieldType::LargeInt: v.ints = c.ints.data(); break;
+    case FieldType::Float: v.floats = c.floats.data(); break;
+  }
+  return v;
+}
+
 std::shared_ptr<const DataPacket> DataPacket::Empty(std::vector<FieldDef> fields) {
   return PacketBuilder(std::move(fields)).Build();
 }

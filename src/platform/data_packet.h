@@ -60,6 +60,18 @@ class DataPacket {
   // A packet with the same fields and no rows.
   static std::shared_ptr<const DataPacket> Empty(std::vector<FieldDef> fields);
 
+  // One column's storage, for bulk copies that would otherwise pay a checked call per cell.
+  // Row r: nulls[r] != 0 marks a null cell; a text is chars[offsets[r], offsets[r + 1]); a
+  // number is ints[r] or floats[r]. Pointers of the kinds the field does not use are null.
+  struct ColumnView {
+    const char* chars = nullptr;
+    const std::uint32_t* offsets = nullptr;
+    const std::int64_t* ints = nullptr;
+    const double* floats = nullptr;
+    const std::uint8_t* nulls = nullptr;
+  };
+  ColumnView Cells(int field) const;
+
  private:
   friend class PacketBuilder;
   struct Column {

@@ -4,6 +4,7 @@
 // that a raw pointer can cross a C entry point and be retained on the other side.
 
 #include <atomic>
+#include <string_view>
 #include <utility>
 
 namespace zid {
@@ -12,6 +13,13 @@ class DispatchObject {
  public:
   virtual void AddRef() noexcept = 0;
   virtual void Release() noexcept = 0;
+  // The object's implementation of the interface named `iid`, or nullptr. Interfaces are
+  // named by text rather than found by RTTI so that objects made in one module (the host's
+  // coordinator) can be queried in another (the module library, built with hidden symbols).
+  virtual void* QueryInterface(std::string_view iid) noexcept {
+    (void)iid;
+    return nullptr;
+  }
 
  protected:
   virtual ~DispatchObject() = default;
@@ -57,10 +65,10 @@ class ComPtr {
   explicit operator bool() const { return p_ != nullptr; }
   bool operator==(const ComPtr& o) const { return p_ == o.p_; }
 
-  // Query for another interface of the same object (dynamic_cast plays QueryInterface).
+  // Query for another interface of the same object; U names itself with a static kIid.
   template <class U>
   ComPtr<U> As() const {
-    return ComPtr<U>(dynamic_cast<U*>(p_));
+    return ComPtr<U>(p_ ? static_cast<U*>(p_->QueryInterface(U::kIid)) : nullptr);
   }
 
  private:

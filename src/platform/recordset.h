@@ -12,7 +12,13 @@ namespace zid {
 
 class Recordset : public Counted<DispatchObject> {
  public:
+  // The identifier of the recordset interface the module asks for.
+  static constexpr std::string_view kIid = "00000555-0000-0010-8000-00AA006D2EA4";
+
   explicit Recordset(PacketPtr packet);
+  void* QueryInterface(std::string_view iid) noexcept override {
+    return iid == kIid ? this : nullptr;
+  }
 
   bool Eof() const { return pos_ >= RecordCount(); }
   bool Bof() const { return pos_ < 0 || RecordCount() == 0; }
