@@ -48,16 +48,19 @@ TFrmSelectBill::TFrmSelectBill(Form* owner) : Form("FrmSelectBill", owner) {
   dgdView->AddColumn("f_zdrbm", "制单人编码", 41);
   dgdView->AddColumn("f_zdrmc", "制单人名称", 66);
   dgdView->AddColumn("f_djbz", "单据备注", 152);
-  cdsbills.SetData(DataPacket::Empty(BillFields()));
-  dgdView->SetDataSource(&cdsbills);
+  for (const auto& f : BillFields()) cdsbills.AddField(f.name, f.type, f.size);
+  cdsbills.CreateDataSet();
+  dgdView->SetDataSource(&billsSource_);
   dgdView->OnDblClick = [this](Control&) { dgdViewDblClick(); };
 }
 
 // The list outlives its grid's data source member only until here.
-TFrmSelectBill::~TFrmSelectBill() { dgdView->SetDataSource(nullptr); }
+TFrmSelectBill::~TFrmSelectBill() {
+  dgdView->SetDataSource(nullptr);
+}
 
 void TFrmSelectBill::dgdViewDblClick() {
-  if (cdsbills.CurrentRecord() >= 0 && !cdsbills.FieldIsNull("f_djh")) SetModalResult(mrOk);
+  if (!cdsbills.IsEmpty() && !cdsbills.FieldByName("f_djh").IsNull()) SetModalResult(mrOk);
 }
 
 }  // namespace zid

@@ -4,6 +4,8 @@
 #include "grids/db_grid.h"
 #include "platform/basic_controls.h"
 #include "platform/buttons.h"
+#include "platform/client_data_set.h"
+#include "platform/data_set_source.h"
 #include "platform/form.h"
 
 namespace zid {
@@ -15,7 +17,7 @@ class TFrmSelectBill : public Form {
 
   // The bill list. The caller loads it (SetData) and shows the dialog; OK means its
   // current record is the chosen bill.
-  PacketSource cdsbills;
+  ClientDataSet cdsbills{"cdsbills"};
   TAdvDBGridEh* dgdView;
   Panel* Panel1;
   Button* btnOk;
@@ -26,6 +28,7 @@ class TFrmSelectBill : public Form {
 
  private:
   void dgdViewDblClick();
+  DataSetSource billsSource_{cdsbills};
 };
 
 }  // namespace zid

@@ -100,7 +100,8 @@ TEST_F(SharedDialogs, BillSelectionClosesOnADoubleClickedBill) {
 
   ui.OnModal("FrmSelectBill", [&](Form&) { dialog.dgdView->UserDblClickRow(1); });
   EXPECT_EQ(dialog.ShowModal(), mrOk);
-  EXPECT_EQ(dialog.cdsbills.FieldText("f_djh"), "0000000009");
+  EXPECT_EQ(dialog.cdsbills.FieldByName("f_djh").AsString(), "0000000009");
+  EXPECT_EQ(dialog.dgdView->CellText(0, 1), "20080115");
 
   dialog.cdsbills.SetData(DataPacket::Empty(TFrmSelectBill::BillFields()));
   ui.OnModal("FrmSelectBill", [&](Form&) {
