@@ -31,7 +31,6 @@ Form::Form(std::string name, Form* owner)
 }
 
 Form::~Form() {
-  if (OnDestroy) OnDestroy(*this);
   active_ = nullptr;
   allListeners_.clear();
   DestroyChildren();

@@ -93,7 +93,9 @@ class Form : public Control {
   void Release();
   bool Released() const { return released_; }
 
-  std::function<void(Form&)> OnShow, OnHide, OnDestroy, OnRelease;
+  // No OnDestroy: a derived form is gone by the time the base is destroyed; forms clean up
+  // in their own destructors.
+  std::function<void(Form&)> OnShow, OnHide, OnRelease;
   std::function<void(Form&, bool&)> OnCloseQuery;
   std::function<void(Form&, CloseAction&)> OnClose;
   // Window messages sent to the form; a handler returns true when it took the message.
