@@ -2,7 +2,10 @@
 
 find_program(ZID_CCACHE ccache)
 if(ZID_CCACHE)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZID_CCACHE})
+  # Paths relative to the checkout and no build-folder hash, so that several checkouts and
+  # build trees of the project share one cache.
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+                                  CCACHE_NOHASHDIR=1 ${ZID_CCACHE})
 endif()
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
