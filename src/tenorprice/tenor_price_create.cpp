@@ -64,6 +64,8 @@ void TFrmTenorPrice::SaveLayout() {
 }
 
 bool TFrmTenorPrice::FormCreate() {
+  // Every step asks the server; a host that hands over none gets no window.
+  if (!Host().coordinator) throw Error("没有可用的服务器连接，不能打开定价单窗口！");
   creating_ = true;
   const bool created = CreationSteps();
   creating_ = false;

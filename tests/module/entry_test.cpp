@@ -8,6 +8,8 @@
 #include "module/host_context.h"
 #include "module/host_fixture.h"
 #include "platform/scripted_ui.h"
+#include "platform/settings_path.h"
+#include "support/temp_dir.h"
 
 namespace zid {
 namespace {
@@ -16,12 +18,17 @@ using testing::PretendHost;
 
 class EntryTest : public ::testing::Test {
  protected:
-  EntryTest() { SetUi(&ui); }
+  EntryTest() {
+    SetUi(&ui);
+    SetSettingsFolderOverride(settings.Path());  // closing windows save their layout
+  }
   ~EntryTest() override {
     CloseAllWindows();
     Host() = {};
     SetUi(nullptr);
+    SetSettingsFolderOverride(std::nullopt);
   }
+  test::TempDir settings;
   ScriptedUi ui;
   PretendHost host;
   // The host's panels outlive the module's windows.
@@ -32,6 +39,7 @@ class EntryTest : public ::testing::Test {
 TEST_F(EntryTest, TwoModesOpenTwoWindowsOnOneContext) {
   const std::string longCode(255, '7');
   const ZidShortString code = PretendHost::Code(longCode);
+  ui.OnModal("FrmTjlx", [](Form& f) { f.FindByCaption("确定(&O)")->UserClick(); });
   TFrmBase* input =
       OpenTenorPrice("input", 0x55, &host.mainWindow, &code, &first, &host.coordinator);
   const ZidShortString other = PretendHost::Code("0002");

@@ -12,7 +12,7 @@
 #include "platform/scripted_ui.h"
 #include "platform/settings_path.h"
 #include "support/temp_dir.h"
-#include "tenorprice/fake_server.h"
+#include "support/fake_server.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid::testing {

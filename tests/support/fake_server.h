@@ -179,6 +179,23 @@ class FakeServer {
         [this](std::int32_t id, std::span<Variant> args) { return Invoke(id, args); });
   }
 
+  // What the coordinator answers; a host's coordinator may forward its calls here.
+  Variant Invoke(std::int32_t id, std::span<Variant> args) {
+    static const std::map<std::int32_t, std::string> names = {
+        {dispid::GetCurYearMonth, "GetCurYearMonth"},
+        {dispid::GetCurDate, "GetCurDate"},
+        {dispid::GetBaseInfo, "GetBaseInfo"},
+        {dispid::GetSysParams, "GetSysParams"},
+        {dispid::OpenRecordset, "OpenRecordset"}};
+    if (auto it = names.find(id); it != names.end()) {
+      if (failing.count(it->second)) return Fail(args.back());
+      if (auto left = succeedTimes.find(it->second); left != succeedTimes.end()) {
+        if (left->second-- <= 0) return Fail(args.back());
+      }
+    }
+    return Answer(id, args);
+  }
+
   Bill* FindBill(const std::string& no) {
     for (auto& b : bills) {
       if (b.no == no) return &b;
@@ -289,19 +306,7 @@ class FakeServer {
     return Fail(data1);
   }
 
-  Variant Invoke(std::int32_t id, std::span<Variant> args) {
-    static const std::map<std::int32_t, std::string> names = {
-        {dispid::GetCurYearMonth, "GetCurYearMonth"},
-        {dispid::GetCurDate, "GetCurDate"},
-        {dispid::GetBaseInfo, "GetBaseInfo"},
-        {dispid::GetSysParams, "GetSysParams"},
-        {dispid::OpenRecordset, "OpenRecordset"}};
-    if (auto it = names.find(id); it != names.end()) {
-      if (failing.count(it->second)) return Fail(args.back());
-      if (auto left = succeedTimes.find(it->second); left != succeedTimes.end()) {
-        if (left->second-- <= 0) return Fail(args.back());
-      }
-    }
+  Variant Answer(std::int32_t id, std::span<Variant> args) {
     switch (id) {
       case dispid::QueryData: return Query(args[0].AsText(), args[1]);
       case dispid::GetCurYearMonth: args[0] = Variant(ym); return Variant(true);
