@@ -1,6 +1,7 @@
 // Master-detail: the five detail grids show the current goods line's records, which live in
 // data sets sorted by goods code; moving between goods lines writes the grids back.
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/number_helpers.h"
@@ -53,8 +54,27 @@ int TFrmTenorPrice::EmptyDetailBody(StringGrid& grid, int firstRow, int keyCol) 
   return firstRow;
 }
 
+namespace {
+
+// Refilling a grid keeps its current cell where it was.
+class KeepCurrent {
+ public:
+  explicit KeepCurrent(StringGrid& g) : g_(g), col_(g.Col()), row_(g.Row()) {}
+  ~KeepCurrent() { g_.SetCurrent(col_, std::min(row_, g_.LastBodyRow()), false); }
+  KeepCurrent(const KeepCurrent&) = delete;
+  KeepCurrent& operator=(const KeepCurrent&) = delete;
+
+ private:
+  StringGrid& g_;
+  int col_, row_;
+};
+
+}  // namespace
+
 void TFrmTenorPrice::ShowGoodsDetail(const std::string& code, int row) {
   const double r = GoodsTaxRate(row);
+  KeepCurrent keepTm(*acg_tm), keepKb(*acg_kb), keepGys(*acg_gys), keepSx(*acg_sx);
+  const int bmCol = acg_bm->Col(), bmRow = acg_bm->Row();
 
   acg_bm->BeginUpdate();
   int at = EmptyDetailBody(*acg_bm, dept::kFirstLine, dept::kCode);
@@ -184,6 +204,7 @@ void TFrmTenorPrice::ShowGoodsDetail(const std::string& code, int row) {
   // Derived cells: tax rates as percentages, the department lines' prices and margins, the
   // footer of the current line, the suppliers' prices with and without tax.
   FormatGoodsTaxRates();
+  acg_bm->SetCurrent(bmCol, std::min(bmRow, acg_bm->LastBodyRow()), false);
   for (int line = dept::kFirstLine;
        line <= acg_bm->LastBodyRow() && !acg_bm->Cell(dept::kLineNo, line).empty(); ++line) {
     DeriveLineCells(line, r);

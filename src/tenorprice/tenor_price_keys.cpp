@@ -72,7 +72,10 @@ void TFrmTenorPrice::BindHandlers() {
   FtcGys->OnChange = [this](Control&) { NotebookGys->SetPageIndex(FtcGys->TabIndex()); };
 
   acg_sp->OnClick = [this](Control&) { HighlightGoodsRow(); };
+  // Every key in the goods and department grids marks the bill changed; typed text arrives
+  // as key presses only.
   acg_sp->OnKeyDown = [this](Control&, KeyCode&, ShiftState) { modified = true; };
+  acg_sp->OnKeyPress = [this](Control&, char32_t&) { modified = true; };
   acg_sp->OnRowChanging = [this](StringGrid&, int oldRow, int newRow, bool& allow) {
     acg_spRowChanging(oldRow, newRow, allow);
   };
@@ -83,6 +86,7 @@ void TFrmTenorPrice::BindHandlers() {
     canEdit = !executed && !g.Cell(sp::kCode, row - 1).empty() && !filled;
   };
   acg_bm->OnKeyDown = [this](Control&, KeyCode&, ShiftState) { modified = true; };
+  acg_bm->OnKeyPress = [this](Control&, char32_t&) { modified = true; };
   acg_bm->OnCanEditCell = [this](StringGrid& g, int row, int col, bool& canEdit) {
     canEdit = !executed && !g.Cell(dept::kCode, row).empty() && col >= dept::kFirstEditable &&
               col <= dept::kLastEditable;
