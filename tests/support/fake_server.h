@@ -225,9 +225,8 @@ class FakeServer {
       out = Variant(MakePacket({Tx("f_bmmc")}, {{"本店"}}));
     } else if (has("_spdj_zb")) {
       std::vector<Row> rows;
-      for (const auto& b : bills) {
-        if (!b.executed) rows.push_back({b.no, b.makingDate, b.maker, b.makerName, b.note});
-      }
+      for (const auto& b : bills)
+        rows.push_back({b.no, b.makingDate, b.maker, b.makerName, b.note});
       out = Variant(MakePacket(
           {Tx("f_djh"), Tx("f_zdrq"), Tx("f_zdrbm"), Tx("f_zdrmc"), Tx("f_djbz")}, rows));
     } else {
@@ -236,12 +235,10 @@ class FakeServer {
     return Variant(true);
   }
 
-  // Bill numbers in order, of unexecuted bills only.
+  // Bill numbers in order (the list is whatever the test puts in it).
   std::vector<std::string> Numbers() const {
     std::vector<std::string> n;
-    for (const auto& b : bills) {
-      if (!b.executed) n.push_back(b.no);
-    }
+    for (const auto& b : bills) n.push_back(b.no);
     return n;
   }
 
@@ -273,7 +270,7 @@ class FakeServer {
         const std::string day = f[1].substr(at + 8, 8);
         pool.clear();
         for (const auto& b : bills) {
-          if (!b.executed && b.makingDate == day) pool.push_back(b.no);
+          if (b.makingDate == day) pool.push_back(b.no);
         }
       }
       data = Variant(pool.empty() ? std::string("0") : code == 2 ? pool.back() : pool.front());
