@@ -74,45 +74,14 @@ TEST_F(PopupListTest, ColumnsAndWidthFollowTheModeAndTheStockSwitch) {
   const struct {
     int kind;
     std::string stock;  // "" for no "lxckkc" row
-    std::vector<ListColumn> columns;
+    bool stockColumn;
     int width;
   } cases[] = {
-      {kGoodsByName,
-       "",
-       {{"商品编码", 105},
-        {"商品名称", 175},
-        {"商品规格", 140},
-        {"零售单价", 70},
-        {"生产厂商", 140}},
-       94 * 7},
-      {kGoodsByName,
-       "1",
-       {{"商品编码", 105},
-        {"商品名称", 175},
-        {"商品规格", 140},
-        {"零售单价", 70},
-        {"生产厂商", 140},
-        {"库存数量", 70}},
-       104 * 7},
-      {kGoodsByNumber,
-       "0",
-       {{"商品编码", 105},
-        {"商品货号", 105},
-        {"商品名称", 175},
-        {"商品规格", 140},
-        {"零售单价", 70},
-        {"生产厂商", 140}},
-       109 * 7},
+      {kGoodsByName, "", false, 94 * 7},
+      {kGoodsByName, "1", true, 104 * 7},
+      {kGoodsByNumber, "0", false, 109 * 7},
       // A switch neither "0" nor "1" widens the list but shows no stock column.
-      {kGoodsByNumber,
-       "2",
-       {{"商品编码", 105},
-        {"商品货号", 105},
-        {"商品名称", 175},
-        {"商品规格", 140},
-        {"零售单价", 70},
-        {"生产厂商", 140}},
-       119 * 7},
+      {kGoodsByNumber, "2", false, 119 * 7},
   };
   for (const auto& c : cases) {
     params = c.stock.empty() ? ParamPacket({{"dqny", "202612"}})
@@ -121,7 +90,12 @@ TEST_F(PopupListTest, ColumnsAndWidthFollowTheModeAndTheStockSwitch) {
     SCOPED_TRACE(c.kind);
     SCOPED_TRACE(c.stock);
     EXPECT_EQ(Dream().StockInLookup(), c.stock.empty() ? "0" : c.stock);
-    EXPECT_EQ(List().Columns(), c.columns);
+    std::vector<ListColumn> columns{{"商品编码", 105}};
+    if (c.kind == kGoodsByNumber) columns.push_back({"商品货号", 105});
+    columns.insert(columns.end(),
+                   {{"商品名称", 175}, {"商品规格", 140}, {"零售单价", 70}, {"生产厂商", 140}});
+    if (c.stockColumn) columns.push_back({"库存数量", 70});
+    EXPECT_EQ(List().Columns(), columns);
     EXPECT_EQ(List().Width(), c.width);
     EXPECT_EQ(List().Style(), ViewStyle::Report);
     EXPECT_FALSE(List().ColumnClick());
