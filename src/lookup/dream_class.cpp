@@ -140,8 +140,10 @@ void TDreamClass::FocusOn(Control* target) {
 void TDreamClass::AcceptAtOnce(const std::function<void()>& fill) {
   fill();
   Choosing_ = true;
-  // When a drill-down found the leaf, the open list loses the focus and closes.
+  // When a drill-down found the leaf, the open list loses the focus and closes; without
+  // a control to take the focus it is closed here, so that the caller's wait ends.
   FocusOn(AcceptFocus_);
+  if (PopupList_->Visible()) PopupList_->Hide();
   Level_ = 0;
   Choosing_ = false;
 }

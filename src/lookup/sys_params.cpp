@@ -1,5 +1,7 @@
 #include "lookup/sys_params.h"
 
+#include <algorithm>
+
 #include "common/coor_gateway.h"
 #include "common/number_helpers.h"
 
