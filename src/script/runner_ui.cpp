@@ -15,6 +15,38 @@ std::string TextOr(const std::optional<std::string>& value, const std::string& w
   return value ? what + " answered " + Quoted(*value) : what + " cancelled";
 }
 
+// The answers the user can give the box: its buttons, and for flat boxes Enter and Esc.
+std::vector<MsgAnswer> Offered(const MessageBoxRequest& r) {
+  switch (r.buttons) {
+    case MsgButtons::Ok: return {MsgAnswer::Ok};
+    case MsgButtons::OkCancel: return {MsgAnswer::Ok, MsgAnswer::Cancel};
+    case MsgButtons::YesNo: return {MsgAnswer::Yes, MsgAnswer::No};
+    case MsgButtons::YesNoCancel: return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
+    case MsgButtons::RetryCancel: return {MsgAnswer::Retry, MsgAnswer::Cancel};
+    case MsgButtons::Custom: break;
+  }
+  std::vector<MsgAnswer> out;
+  for (const auto& b : r.customButtons) out.push_back(b.answer);
+  for (const MsgAnswer a : {r.enterAnswer, r.escapeAnswer}) out.push_back(a);
+  std::erase(out, MsgAnswer::None);
+  return out;
+}
+
+const char* AnswerName(MsgAnswer a) {
+  switch (a) {
+    case MsgAnswer::None: return "none";
+    case MsgAnswer::Ok: return "OK";
+    case MsgAnswer::Cancel: return "Cancel";
+    case MsgAnswer::Yes: return "Yes";
+    case MsgAnswer::No: return "No";
+    case MsgAnswer::Retry: return "Retry";
+    case MsgAnswer::Abort: return "Abort";
+    case MsgAnswer::Ignore: return "Ignore";
+    case MsgAnswer::All: return "All";
+  }
+  return "?";
+}
+
 }  // namespace
 
 void RunnerUi::AddAnswer(int line, std::string textPart, MsgAnswer answer) {
@@ -64,7 +96,19 @@ MsgAnswer RunnerUi::ShowMessage(const MessageBoxRequest& request) {
     return request.text.find(a.value.textPart) != std::string::npos;
   });
   if (it != answers_.end()) {
-    QueueAnswer(it->value.textPart, it->value.answer);
+    const auto offered = Offered(request);
+    if (std::find(offered.begin(), offered.end(), it->value.answer) != offered.end()) {
+      QueueAnswer(it->value.textPart, it->value.answer);
+    } else {
+      std::string buttons;
+      for (const MsgAnswer a : offered)
+        buttons += std::string(buttons.empty() ? "" : ", ") + AnswerName(a);
+      mismatches_.push_back({it->line,
+                             std::string("the answer ") + AnswerName(it->value.answer) +
+                                 " among the buttons of " + Quoted(request.text),
+                             buttons});
+      QueueAnswer(it->value.textPart, MsgAnswer::None);
+    }
     answers_.erase(it);
   } else if (answerYes_ && request.buttons != MsgButtons::Ok) {
     QueueAnswer("", MsgAnswer::Yes);

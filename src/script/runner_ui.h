@@ -34,6 +34,14 @@ class RunnerUi : public ScriptedUi {
 
   std::vector<Unused> UnusedAnswers() const;
 
+  // An answer given to a box that has no such button: the box got no answer (None).
+  struct Mismatch {
+    int line;
+    std::string expected;
+    std::string actual;
+  };
+  const std::vector<Mismatch>& Mismatches() const { return mismatches_; }
+
   MsgAnswer ShowMessage(const MessageBoxRequest& request) override;
   int RunModal(Form& form) override;
   bool InputText(InputRequest& request) override;
@@ -62,6 +70,7 @@ class RunnerUi : public ScriptedUi {
   std::list<Queued<Text>> files_, inputs_, choices_;
   // Waits go to ScriptedUi at once (it runs them in order); each takes itself off this list.
   std::list<Queued<std::string>> waits_;
+  std::vector<Mismatch> mismatches_;
   bool answerYes_ = false;
 };
 

@@ -104,6 +104,11 @@ void ScenarioRun::Execute(const Command& c, Form* scope) {
 // stops the scenario, since what follows would not be what the scenario describes.
 void ScenarioRun::AfterCommand(int line) {
   messageLines_.resize(ui_.Shown().size(), line);
+  const auto& mismatches = ui_.Mismatches();
+  for (; seenMismatches_ < mismatches.size(); ++seenMismatches_) {
+    const auto& m = mismatches[seenMismatches_];
+    Stop(m.line, m.expected, m.actual);
+  }
   const auto& unanswered = ui_.Unanswered();
   for (; seenUnanswered_ < unanswered.size(); ++seenUnanswered_) {
     Stop(line, "an answer for the question " + Quote(unanswered[seenUnanswered_]),

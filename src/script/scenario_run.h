@@ -99,6 +99,7 @@ class ScenarioRun {
   size_t checkedMessages_ = 0;     // boxes already matched by expect message / no-message
   std::vector<int> messageLines_;  // the command line each box showed during
   size_t seenUnanswered_ = 0;
+  size_t seenMismatches_ = 0;
 };
 
 }  // namespace zid::script

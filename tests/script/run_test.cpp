@@ -138,6 +138,14 @@ TEST_F(ScenarioRunTest, AnUnansweredQuestionStopsTheScenario) {
   EXPECT_EQ(passed, 0);
 }
 
+TEST_F(ScenarioRunTest, AnAnswerTheBoxDoesNotOfferStopsTheScenario) {
+  const std::string out =
+      Run("database demo\nopen input\nanswer \"继续\" OK\nclick btnAsk\nexpect no-message\n");
+  EXPECT_EQ(out,
+            "t.scn:3: expected the answer OK among the buttons of \"继续吗？\", actual Yes, No\n");
+  EXPECT_EQ(passed, 0);
+}
+
 TEST_F(ScenarioRunTest, AnswersNothingUsedAndUncheckedErrorsFailAtTheEnd) {
   const std::string out = Run(R"scn(database demo
 open input
