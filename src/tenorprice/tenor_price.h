@@ -21,6 +21,7 @@
 
 #include "grids/column_grid.h"
 #include "grids/db_grid.h"
+#include "lookup/sys_params.h"
 #include "module/base_form.h"
 #include "platform/basic_controls.h"
 #include "platform/buttons.h"
@@ -32,13 +33,13 @@
 #include "platform/tabs.h"
 #include "platform/tree_view.h"
 #include "tenorprice/line_notes.h"
-#include "tenorprice/window_params.h"
 
 namespace zid {
 
 class TFrmSelectBM;
 class TFrmSelectBill;
 class TFrmTjlx;
+class TDreamClass;
 
 inline constexpr const char* kModeInput = "input";
 inline constexpr const char* kModeModi = "modi";
@@ -119,11 +120,13 @@ class TFrmTenorPrice : public TFrmBase {
   bool importByGoodsNumber = true;
   std::vector<int> chosenDepts;  // department tree positions; entry 0 the top-level category
   bool batchFilling = false;
-  WindowParams params;
+  SysParamRecord params;
 
   // The dialogs the window keeps.
   TFrmSelectBM* FrmSelectBM() const { return selectBM_.get(); }
   TFrmTjlx* FrmTjlx() const { return tjlx_.get(); }
+  // The type-ahead lookup, made at creation (null before).
+  TDreamClass* DreamClass() const { return dream_.get(); }
 
   // ---- the title: lblTitle and the caption
   std::string Title() const { return lblTitle->Caption(); }
@@ -245,6 +248,7 @@ class TFrmTenorPrice : public TFrmBase {
   std::unique_ptr<TFrmSelectBM> selectBM_;
   std::unique_ptr<TFrmSelectBill> selectBill_;
   std::unique_ptr<TFrmTjlx> tjlx_;
+  std::unique_ptr<TDreamClass> dream_;
   std::unique_ptr<DataSetSource> DataSource1_;
   bool creating_ = false;
   bool removingLine_ = false;

@@ -5,6 +5,7 @@
 #include "common/coor_gateway.h"
 #include "common/settings.h"
 #include "dialogs/query_condition.h"
+#include "lookup/dream_class.h"
 #include "module/host_context.h"
 #include "platform/dates.h"
 #include "platform/errors.h"
@@ -88,10 +89,16 @@ bool TFrmTenorPrice::CreationSteps() {
   FtcTm->SetTabIndex(0);
   FtcTm->OnChange(*FtcTm);
 
+  dream_ = std::make_unique<TDreamClass>(host.coordinator, Handle());
+  dream_->SetSpaceAccepts(true);
+
   ICoorDisp& coor = *host.coordinator;
   params = {};
   params.employeeCode = host.operatorCode;
-  if (std::string error; !LoadWindowParams(coor, params, error)) {
+  const SysParamOptions options = {kParamStartYm,         kParamAccountingYm, kParamServerDate,
+                                   kParamEmployeeName,    kParamOwnDept,      kParamCardLimit,
+                                   kParamStorePriceRights};
+  if (std::string error; !dream_->LoadSysParams(params, options, error)) {
     Ui().ShowMessage({Handle(), error, "错误", MsgIcon::Error, MsgButtons::Ok});
     closeOnShow = true;
     return true;

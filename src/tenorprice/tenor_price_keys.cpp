@@ -1,5 +1,6 @@
 // Commands, keys and the small handlers of the pricing window's controls.
 
+#include "lookup/dream_class.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/help_popup.h"
 #include "tenorprice/tenor_price.h"
@@ -112,7 +113,7 @@ void TFrmTenorPrice::BindHandlers() {
 }
 
 bool TFrmTenorPrice::LookupListOpen() const {
-  return false;
+  return dream_ && dream_->ListVisible();
 }
 
 void TFrmTenorPrice::FormKeyDown(KeyCode& key, ShiftState shift) {

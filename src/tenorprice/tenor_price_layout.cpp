@@ -1,6 +1,7 @@
 // The pricing window's controls, built as its form file describes them.
 
 #include "dialogs/select_bill.h"
+#include "lookup/dream_class.h"
 #include "tenorprice/adjust_type_dialog.h"
 #include "tenorprice/select_bm.h"
 #include "tenorprice/tenor_price.h"
@@ -52,7 +53,9 @@ TFrmTenorPrice::TFrmTenorPrice(std::string modeText)
   selectBM_ = std::make_unique<TFrmSelectBM>(this);
 }
 
+// The lookup goes first: its list may still sit in one of the window's panels.
 TFrmTenorPrice::~TFrmTenorPrice() {
+  dream_.reset();
   DBGrid1->SetDataSource(nullptr);
 }
 

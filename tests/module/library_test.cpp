@@ -33,7 +33,7 @@ TEST(Library, ExportsTheEntryPointsOnly) {
   modi(9, &host.mainWindow, &code, &panel, &host.coordinator);
   ASSERT_NE(panel.moduleWindow, nullptr);
   EXPECT_EQ(static_cast<Form*>(panel.moduleWindow)->Name(), "FrmTenorPricemodi");
-  EXPECT_EQ(host.coordinator.refs, 1);
+  EXPECT_EQ(host.coordinator.refs, 2) << "the module's and the window's lookup's";
 
   panel.deliver(panel.moduleWindow, ZID_WM_CLOSE, 0, 0);
   panel.processMessages();
