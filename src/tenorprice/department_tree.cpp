@@ -192,8 +192,11 @@ void TFrmTenorPrice::btnbmClick() {
     if (node.Level() >= 2) tree.SetChecked(node, false);
   }
   tree.SetChecked(root->Item(0), true);
-  for (int at : chosenDepts) {
-    if (TreeNode* node = tree.NodeAt(at)) tree.SetChecked(*node, true);
+  // Entry 0 is the set's top-level category; a later entry that is a top-level category (a
+  // leaf one of the default set) would switch the radio and lose the rest of the set.
+  for (size_t i = 0; i < chosenDepts.size(); ++i) {
+    TreeNode* node = tree.NodeAt(chosenDepts[i]);
+    if (node && (i == 0 || node->Level() != 1)) tree.SetChecked(*node, true);
   }
   if (dialog.ShowModal() == mrOk) CollectCheckedDepartments(chosenDepts);
 }

@@ -103,7 +103,7 @@ TEST(ScenarioParser, NamesTheFileAndLineOfABadLine) {
       {"click", "x.scn:1: usage: click NAME"},
       {"\n\nfrobnicate btn", "x.scn:3: unknown command \"frobnicate\""},
       {"type \"open", "x.scn:1: text without its closing \""},
-      {"type \"a\\qb\"", "x.scn:1: unknown escape \\q in a text (use \\\" \\\\ \\n or \\t)"},
+      {"type \"a\\qb\"", "x.scn:1: unknown escape \\q in a text (use \\\" \\\\ \\n \\r or \\t)"},
       {"type abc", "x.scn:1: usage: type \"TEXT\" (the text goes in quotes)"},
       {"key acg_sp Ctrl+Foo",
        "x.scn:1: unknown key \"Ctrl+Foo\" (keys are written like Enter, "

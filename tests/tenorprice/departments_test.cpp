@@ -251,5 +251,29 @@ TEST_F(Departments, DepartmentLinesAreDuplicatedAndDeleted) {
   EXPECT_TRUE(Messages().empty()) << "an empty line asks nothing";
 }
 
+class DefaultSet : public WindowTest {};
+
+// A top-level category that is a leaf joins the default set; showing the set must not let it
+// switch the dialog's radio away from the set's own category.
+TEST_F(DefaultSet, TheDialogShowsTheSetOfItsFirstCategory) {
+  server.departments.insert(
+      server.departments.end(),
+      {{0, "03", "仓库", 1, 1, 0, "", ""}, {0, "03", "仓库", 1, 1, 1, "2001", "中心仓库"}});
+  TFrmTenorPrice* w = Open(kModeModi);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->chosenDepts, (std::vector<int>{1, 2, 5, 9}));
+  ui.OnModal("FrmSelectBM", [](Form& f) {
+    const TreeView& tree = *dynamic_cast<TFrmSelectBM&>(f).tnbm;
+    std::vector<std::string> ticked;
+    for (int i = 0; i < tree.Count(); ++i) {
+      if (tree.NodeAt(i)->Checked()) ticked.push_back(tree.NodeAt(i)->Text());
+    }
+    EXPECT_EQ(ticked, (std::vector<std::string>{"01 门店", "0101 东区", "0102 西区"}));
+    f.FindByCaption("√")->UserClick();
+  });
+  w->btnbm->UserClick();
+  EXPECT_EQ(w->chosenDepts, (std::vector<int>{1, 2, 5}));
+}
+
 }  // namespace
 }  // namespace zid::testing
