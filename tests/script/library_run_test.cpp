@@ -6,18 +6,30 @@
 
 #include "script/run_fixture.h"
 #include "script/runner.h"
+#include "support/fake_server.h"
 #include "support/temp_dir.h"
 
 namespace zid::testing {
 namespace {
+
+// A database whose coordinator is the in-memory pricing server: enough for the window to open.
+class ServerDatabase : public script::ScenarioDatabase {
+ public:
+  void CreateDemo(const script::DemoSpec&) override {}
+  void Execute(const std::string&) override {}
+  ComPtr<ICoorDisp> Coordinator() override { return ComPtr<ICoorDisp>(server_.Disp()); }
+
+ private:
+  FakeServer server_;
+};
 
 class LibraryRunTest : public ::testing::Test {
  protected:
   int RunFiles(const std::vector<std::string>& files) {
     script::RunnerOptions options;
     options.libraryPath = ZID_MODULE_LIBRARY;
-    options.databaseFactory = [this](const std::filesystem::path&) {
-      return std::make_unique<FakeDatabase>(log);
+    options.databaseFactory = [](const std::filesystem::path&) {
+      return std::make_unique<ServerDatabase>();
     };
     out.str("");
     return script::RunScenarioFiles(files, options, out);
@@ -29,7 +41,6 @@ class LibraryRunTest : public ::testing::Test {
   }
 
   test::TempDir dir;
-  FakeDatabase::Log log;
   std::ostringstream out;
 };
 
@@ -40,6 +51,7 @@ expect window.caption "限时限量定价单修改"
 expect PanelMain.width "1024"
 resize 800 500
 expect PanelMain.height "500"
+answer "你确认要退出" No
 key window Esc
 click PanelMain
 close
@@ -52,7 +64,7 @@ expect closed
 TEST_F(LibraryRunTest, ReportsEveryFileAndExitsNonZeroOnAnyFailure) {
   const std::string bad = File("bad.scn", "database demo\nopen input\nclick\n");
   const std::string failing = File("failing.scn",
-                                   "database demo\nopen input\n"
+                                   "database demo\nopen modi\n"
                                    "expect window.caption \"x\"\n");
   EXPECT_EQ(RunFiles({bad, failing, (dir / "missing.scn").string()}), 1);
   EXPECT_EQ(out.str(), bad + ":3: usage: click NAME\n" + failing +
