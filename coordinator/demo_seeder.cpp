@@ -214,7 +214,10 @@ class Seeder {
         if (i % 4 == 0) {
           const std::string caseCode = Ean13("68" + Pad(i + 1, 10));
           barcode.Bind(1, r.code).Bind(2, 2).Bind(3, caseCode).Bind(4, "箱").Bind(5, 12.0);
-          barcode.Bind(6, r.origin).Bind(7, "12" + std::string(G.unit) + "/箱").Bind(8, "").Run();
+          barcode.Bind(6, r.origin)
+              .BindCopy(7, "12" + std::string(G.unit) + "/箱")
+              .Bind(8, "")
+              .Run();
         }
         if (kitchen) {
           const std::string blue = Ean13("67" + Pad(i + 1, 10));
@@ -231,10 +234,10 @@ class Seeder {
         supplier.Bind(5, Round(r.cost * 1.08, 0.01)).Bind(6, "60").Bind(7, "1").Run();
       }
       if (i % 20 == 19 && i >= 2 * groups) {
-        bundle.Bind(1, r.code).Bind(2, MakeGoods(i - groups, codeWidth_, today_).code);
-        bundle.Bind(3, 2.0).Run();
-        bundle.Bind(1, r.code).Bind(2, MakeGoods(i - 2 * groups, codeWidth_, today_).code);
-        bundle.Bind(3, 1.0).Run();
+        const std::string first = MakeGoods(i - groups, codeWidth_, today_).code;
+        const std::string second = MakeGoods(i - 2 * groups, codeWidth_, today_).code;
+        bundle.Bind(1, r.code).Bind(2, first).Bind(3, 2.0).Run();
+        bundle.Bind(1, r.code).Bind(2, second).Bind(3, 1.0).Run();
       }
       int attr = 1;
       if (i % 3 == 0) attribute.Bind(1, r.code).Bind(2, attr++).Bind(3, "04").Run();
