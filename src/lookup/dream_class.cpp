@@ -117,12 +117,15 @@ void TDreamClass::PlacePopup(int left, int top) {
 
 void TDreamClass::ShowPopup() {
   ListView& list = *PopupList_;
+  // A list refilled in place is already connected, and its handler is running.
+  if (!list.Visible()) {
+    list.OnKeyDown = [this](Control& c, KeyCode& key, ShiftState shift) {
+      HandleListKeyDown(c, key, shift);
+    };
+    list.OnExit = [this](Control& c) { HandleListExit(c); };
+    list.OnDblClick = [this](Control& c) { HandleListDblClick(c); };
+  }
   list.Show();
-  list.OnKeyDown = [this](Control& c, KeyCode& key, ShiftState shift) {
-    HandleListKeyDown(c, key, shift);
-  };
-  list.OnExit = [this](Control& c) { HandleListExit(c); };
-  list.OnDblClick = [this](Control& c) { HandleListDblClick(c); };
   list.SetFocus();
   list.SetItemIndex(0);
 }
