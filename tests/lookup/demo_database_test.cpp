@@ -10,68 +10,24 @@
 
 #include "coordinator/embedded_coordinator.h"
 #include "lookup/goods_right.h"
-#include "lookup/lookup_goods.h"
 #include "lookup/sys_params.h"
-#include "platform/basic_controls.h"
-#include "platform/edits.h"
-#include "platform/form.h"
+#include "lookup_fixture.h"
 #include "platform/number_text.h"
-#include "platform/scripted_ui.h"
 #include "support/temp_dir.h"
 
 namespace zid::test {
 namespace {
 
-class DemoDatabaseTest : public ::testing::Test {
+class DemoDatabaseTest : public LookupWindowTest {
  protected:
-  DemoDatabaseTest() {
-    SetUi(&ui);
-    form.SetClientSize(900, 500);
-    panel = &form.Add<Panel>("PanelMain");
-    panel->SetBounds({0, 0, 900, 500});
-    grid = &panel->Add<Edit>("acg_sp");
-    form.Show();
-    grid->SetFocus();
-    SeedDemoDatabase(Db(), DemoOptions{60, "01", "20240115"});
-  }
-  ~DemoDatabaseTest() override {
-    dream.reset();
-    SetUi(nullptr);
-  }
+  DemoDatabaseTest() { SeedDemoDatabase(Db(), DemoOptions{60, "01", "20240115"}); }
+  ComPtr<ICoorDisp> OpenCoordinator() override { return OpenEmbeddedCoordinator(Db()); }
 
   std::string Db() const { return (dir / "demo.db").string(); }
-  // Changes the demo data before the first lookup opens the database.
+  // Changes the demo data (before the lookup object opens it, or between its queries).
   void Setup(const std::string& sql) { ExecuteSetupSql(Db(), sql); }
 
-  TDreamClass& Dream() {
-    if (!dream) {
-      dream = std::make_unique<TDreamClass>(OpenEmbeddedCoordinator(Db()), form.Handle());
-      dream->SetSpaceAccepts(true);
-    }
-    return *dream;
-  }
-  void Lookup(int kind, std::string_view text, int left = 10, int top = 20) {
-    Dream().LookupGoods(kind, *panel, left, top, clWhite, result, text, grid, grid);
-  }
-  ListView& List() { return Dream().PopupList(); }
-  std::vector<std::string> Codes() {
-    std::vector<std::string> codes;
-    for (const auto& item : List().Items()) codes.push_back(item.caption);
-    return codes;
-  }
-  std::vector<std::string> Column(int column) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < List().Count(); ++i) texts.push_back(List().CellText(i, column));
-    return texts;
-  }
-
   TempDir dir;
-  ScriptedUi ui;
-  Form form{"FrmTenorPriceinput"};
-  Panel* panel;
-  Edit* grid;
-  GoodsLookupResult result;
-  std::unique_ptr<TDreamClass> dream;
 };
 
 TEST_F(DemoDatabaseTest, FullCodeOfALeafIsAcceptedWithoutAList) {
@@ -112,13 +68,13 @@ TEST_F(DemoDatabaseTest, GoodsTakenAtOnceBringTheirSmallestBarcodeAndItsSubCode)
 }
 
 TEST_F(DemoDatabaseTest, EnterWalksDownTheCodeHierarchyToAGoods) {
-  Lookup(kGoodsByCode, "01", 700, 400);
+  Lookup(kGoodsByCode, "01", 700, 300);
   ASSERT_TRUE(List().Visible());
   EXPECT_EQ(Codes(), std::vector<std::string>{"01"}) << "a single node is a one-row list";
   EXPECT_EQ(Dream().Level(), 1);
-  // 104 units of 6 pixels (the demo shows stock), 150 high, flush with the right and
-  // bottom edges of 900 x 500.
-  EXPECT_EQ(List().Bounds(), (Rect{900 - 624, 500 - 150, 624, 150}));
+  // 104 units of 7 pixels (the demo shows stock), 150 high, flush with the right and
+  // bottom edges of 800 x 400.
+  EXPECT_EQ(List().Bounds(), (Rect{800 - 728, 400 - 150, 728, 150}));
   EXPECT_EQ(Column(5), std::vector<std::string>{"0.00"}) << "a node shows no stock";
 
   List().UserKey(VK_RETURN);
@@ -172,6 +128,7 @@ TEST_F(DemoDatabaseTest, FocusLossClosesAndSpaceTakesTheCategory) {
   EXPECT_FALSE(List().Visible());
   EXPECT_TRUE(result.f_spbm.empty());
 
+  Dream().SetSpaceAccepts(true);
   Lookup(kGoodsByCode, "0");
   List().UserKey(VK_DOWN);
   List().UserKey(VK_SPACE);
@@ -191,7 +148,7 @@ TEST_F(DemoDatabaseTest, GoodsNumbersMatchExactlyElseByPrefix) {
   EXPECT_TRUE(result.f_spbm.empty());
   EXPECT_EQ(Column(1), (std::vector<std::string>{"100001", "100002", "100003", "100004", "100005",
                                                  "100006", "100007", "100008", "100009"}));
-  EXPECT_EQ(List().Width(), 109 * 6);
+  EXPECT_EQ(List().Width(), 109 * 7);
   List().UserKey(VK_ESCAPE);
 
   // A number carried twice lists both, with the longer numbers that begin with it.
@@ -205,7 +162,7 @@ TEST_F(DemoDatabaseTest, GoodsNumbersMatchExactlyElseByPrefix) {
 TEST_F(DemoDatabaseTest, StockSwitchShowsStockAndOrdersByIt) {
   Lookup(kGoodsByName, "原味薯片");
   ASSERT_EQ(List().Columns().size(), 6u);
-  EXPECT_EQ(List().Width(), 104 * 6);
+  EXPECT_EQ(List().Width(), 104 * 7);
   const std::vector<std::string> stock = Column(5);
   ASSERT_EQ(stock.size(), 4u);
   for (size_t i = 1; i < stock.size(); ++i) {
@@ -221,7 +178,7 @@ TEST_F(DemoDatabaseTest, MissingStockSwitchAndMissingYearMonth) {
   Setup("delete from tbSysMsg where f_Csmc='lxckkc'");
   Lookup(kGoodsByName, "原味薯片");
   EXPECT_EQ(List().Columns().size(), 5u);
-  EXPECT_EQ(List().Width(), 94 * 6);
+  EXPECT_EQ(List().Width(), 94 * 7);
   List().UserKey(VK_ESCAPE);
   dream.reset();
 
