@@ -47,7 +47,7 @@ void TDreamClass::MakePopupList() {
   list->SetVisible(false);
   list->SetRowSelect(true);
   list->SetHeight(kListHeight);
-  // Freed with a panel that outlived its contract: carry on with a fresh list.
+  // The panel holding it was freed before the object: carry on with a fresh list.
   list->onDestroyed = [this] {
     Level_ = 0;
     Choosing_ = false;
