@@ -131,8 +131,9 @@ PacketPtr LoadRows(SqliteDb& db, const std::string& ym, MonthTable table,
         list += "g." + f.name;
     }
     Statement s = db.Prepare("select " + list + " from " + MonthTableName(ym, table) +
-                             " g left join tbcsda c on c.f_csbm=g.f_sccsbm left join tbspda s on "
-                             "s.f_spbm=g.f_spbm where g.f_djh=? order by g.f_hh");
+                             " g left join tbspda s on s.f_spbm=g.f_spbm left join tbcsda c on "
+                             "c.f_csbm=coalesce(nullif(g.f_sccsbm,''), s.f_sccsbm) "
+                             "where g.f_djh=? order by g.f_hh");
     s.Bind(1, billNo);
     PacketBuilder b(GoodsRecordFields());
     AppendRows(s, b);
