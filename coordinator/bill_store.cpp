@@ -1,6 +1,7 @@
 #include "coordinator/bill_store.h"
 
 #include <set>
+#include <unordered_map>
 
 #include "coordinator/bill_numbers.h"
 #include "coordinator/dept_rights.h"
@@ -29,16 +30,23 @@ int ParseBillType(const std::string& text) {
   return static_cast<int>(type);
 }
 
-// Refuses lines whose department is outside `range`.
+// Refuses lines whose department is outside `range`. Bills repeat a few departments over
+// many goods, so each distinct one is looked up once.
 void CheckLines(const DataPacket* lines, const DeptRange& range, const char* action) {
   if (!lines) return;
   const int kind = lines->FindField("f_bmlx"), code = lines->FindField("f_bmbm");
+  std::unordered_map<std::string, bool> seen;  // kind digit + code: covered
   std::set<std::string> outside;
+  std::string key;
   for (size_t r = 0; r < lines->RowCount(); ++r) {
-    const int k =
-        kind < 0 || lines->IsNull(r, kind) ? 1 : static_cast<int>(lines->Value(r, kind).AsInt());
-    const std::string dept = code < 0 ? std::string() : lines->AsText(r, code);
-    if (!range.Covers(k, dept)) outside.insert(dept);
+    const bool category =
+        kind >= 0 && !lines->IsNull(r, kind) && lines->Value(r, kind).AsInt() == 0;
+    key.assign(1, category ? '0' : '1');
+    if (code >= 0 && !lines->IsNull(r, code)) key += lines->Value(r, code).AsText();
+    auto it = seen.find(key);
+    if (it == seen.end())
+      it = seen.emplace(key, range.Covers(category ? 0 : 1, key.substr(1))).first;
+    if (!it->second) outside.insert(key.substr(1));
   }
   if (!outside.empty())
     throw Refusal("部门 " + Joined(outside) + " 不在 " + range.Employee() + " 的分管范围内，不能" +
@@ -47,12 +55,18 @@ void CheckLines(const DataPacket* lines, const DeptRange& range, const char* act
 
 // Goods named by the bill must be in the archive.
 void CheckGoods(SqliteDb& db, const DataPacket* goods, const DataPacket* lines) {
-  std::set<std::string> codes;
+  std::set<std::string, std::less<>> codes;
   for (const DataPacket* p : {goods, lines}) {
     if (!p) continue;
     const int f = p->FindField("f_spbm");
     if (f < 0) throw Refusal("单据数据包缺少 f_spbm 字段");
-    for (size_t r = 0; r < p->RowCount(); ++r) codes.insert(p->AsText(r, f));
+    std::string last;
+    for (size_t r = 0; r < p->RowCount(); ++r) {
+      std::string code = p->AsText(r, f);
+      if (code == last) continue;
+      if (!codes.contains(code)) codes.insert(code);
+      last = std::move(code);
+    }
   }
   std::set<std::string> missing;
   Statement s = db.Prepare("select 1 from tbspda where f_spbm=?");
@@ -142,10 +156,14 @@ PacketPtr LoadRows(SqliteDb& db, const std::string& ym, MonthTable table,
   std::string list;
   for (const ColumnDef& c : Columns(table))
     list += (list.empty() ? "" : ", ") + std::string(c.name);
-  Statement s = db.Prepare("select " + list + " from " + MonthTableName(ym, table) +
-                           " where f_djh=? order by f_hh");
-  s.Bind(1, billNo);
+  const std::string name = MonthTableName(ym, table);
   PacketBuilder b(ToFieldDefs(Columns(table)));
+  // Sized up front: a bill may have a hundred thousand lines.
+  Statement count = db.Prepare("select count(*) from " + name + " where f_djh=?");
+  count.Bind(1, billNo);
+  if (count.Step()) b.Reserve(static_cast<size_t>(count.Int(0)));
+  Statement s = db.Prepare("select " + list + " from " + name + " where f_djh=? order by f_hh");
+  s.Bind(1, billNo);
   AppendRows(s, b);
   return b.Build();
 }
