@@ -205,27 +205,35 @@ void InsertRows(coord::SqliteDb& db, const std::string& table, const std::vector
   }
 }
 
-// The floor's connection gets the coordinator's settings and tables.
-void FloorSettings(coord::SqliteDb& db) {
-  db.Exec("pragma synchronous=normal; pragma mmap_size=268435456; pragma cache_size=-32768");
-  coord::MigrateToCurrent(db);
-  coord::EnsureMonthTables(db, kFloorYm);
-}
+// The floor's own connection, with the coordinator's settings, on tables of the bill's shape.
+struct Floor {
+  explicit Floor(const std::string& path) : db(path) {
+    db.Exec("pragma synchronous=normal; pragma mmap_size=268435456; pragma cache_size=-32768");
+    coord::MigrateToCurrent(db);
+    coord::EnsureMonthTables(db, kFloorYm);
+  }
+  // Inserts the bill's goods and price lines as `billNo`, in one transaction.
+  void Insert(const BillData& bill, const std::string& billNo) {
+    db.Exec("begin immediate");
+    InsertRows(db, goods, bill.goodsFields, bill.goodsRows, billNo);
+    InsertRows(db, lines, bill.lineFields, bill.lineRows, billNo);
+    db.Exec("commit");
+  }
+  void Clear() { db.Exec("delete from " + goods + "; delete from " + lines); }
+
+  coord::SqliteDb db;
+  std::string goods = coord::MonthTableName(kFloorYm, coord::MonthTable::Goods);
+  std::string lines = coord::MonthTableName(kFloorYm, coord::MonthTable::Lines);
+};
 
 void BM_StoreFloor(benchmark::State& state) {
   Fixture& f = Shared();
   const BillData& bill = Bill(*f.coor);
-  coord::SqliteDb db(f.path);
-  FloorSettings(db);
-  const std::string goodsTable = coord::MonthTableName(kFloorYm, coord::MonthTable::Goods);
-  const std::string lineTable = coord::MonthTableName(kFloorYm, coord::MonthTable::Lines);
+  Floor floor(f.path);
   for (auto _ : state) {
-    db.Exec("begin immediate");
-    InsertRows(db, goodsTable, bill.goodsFields, bill.goodsRows, "0000000001");
-    InsertRows(db, lineTable, bill.lineFields, bill.lineRows, "0000000001");
-    db.Exec("commit");
+    floor.Insert(bill, "0000000001");
     state.PauseTiming();
-    db.Exec("delete from " + goodsTable + "; delete from " + lineTable);
+    floor.Clear();
     state.ResumeTiming();
   }
 }
@@ -270,20 +278,14 @@ std::size_t SelectRows(coord::SqliteDb& db, const std::string& table,
 void BM_LoadFloor(benchmark::State& state) {
   Fixture& f = Shared();
   const BillData& bill = Bill(*f.coor);
-  coord::SqliteDb db(f.path);
-  FloorSettings(db);
-  const std::string goodsTable = coord::MonthTableName(kFloorYm, coord::MonthTable::Goods);
-  const std::string lineTable = coord::MonthTableName(kFloorYm, coord::MonthTable::Lines);
-  db.Exec("begin immediate");
-  db.Exec("delete from " + goodsTable + "; delete from " + lineTable);
-  InsertRows(db, goodsTable, bill.goodsFields, bill.goodsRows, "0000000002");
-  InsertRows(db, lineTable, bill.lineFields, bill.lineRows, "0000000002");
-  db.Exec("commit");
+  Floor floor(f.path);
+  floor.Clear();
+  floor.Insert(bill, "0000000002");
   for (auto _ : state) {
-    db.Exec("begin");
-    std::size_t sum = SelectRows(db, goodsTable, bill.goodsFields, "0000000002");
-    sum += SelectRows(db, lineTable, bill.lineFields, "0000000002");
-    db.Exec("commit");
+    floor.db.Exec("begin");
+    std::size_t sum = SelectRows(floor.db, floor.goods, bill.goodsFields, "0000000002");
+    sum += SelectRows(floor.db, floor.lines, bill.lineFields, "0000000002");
+    floor.db.Exec("commit");
     benchmark::DoNotOptimize(sum);
   }
 }
@@ -347,35 +349,15 @@ double Least(const std::vector<double>& v) {
   return *std::min_element(v.begin(), v.end());
 }
 
-BENCHMARK(BM_StoreBill)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly();
-BENCHMARK(BM_StoreFloor)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly();
-BENCHMARK(BM_LoadBill)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly();
-BENCHMARK(BM_LoadFloor)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly();
-BENCHMARK(BM_PriceQuery)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly();
+void Least5(benchmark::internal::Benchmark* b) {
+  b->Repetitions(5)->ComputeStatistics("min", Least)->ReportAggregatesOnly();
+}
+
+BENCHMARK(BM_StoreBill)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(Least5);
+BENCHMARK(BM_StoreFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(Least5);
+BENCHMARK(BM_LoadBill)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(Least5);
+BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(Least5);
+BENCHMARK(BM_PriceQuery)->Unit(benchmark::kMicrosecond)->Apply(Least5);
 
 }  // namespace
 }  // namespace zid

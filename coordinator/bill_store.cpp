@@ -13,12 +13,6 @@
 namespace zid::coord {
 namespace {
 
-std::string Joined(const std::set<std::string>& items) {
-  std::string out;
-  for (const auto& s : items) out += (out.empty() ? "" : ", ") + s;
-  return out;
-}
-
 std::string CellText(const DataPacket& p, size_t row, std::string_view field) {
   const int f = p.FindField(field);
   return f < 0 ? std::string() : p.AsText(row, f);
@@ -49,8 +43,8 @@ void CheckLines(const DataPacket* lines, const DeptRange& range, const char* act
     if (!it->second) outside.insert(key.substr(1));
   }
   if (!outside.empty())
-    throw Refusal("部门 " + Joined(outside) + " 不在 " + range.Employee() + " 的分管范围内，不能" +
-                  action + "！");
+    throw Refusal("部门 " + JoinTexts(outside) + " 不在 " + range.Employee() +
+                  " 的分管范围内，不能" + action + "！");
 }
 
 // Goods named by the bill must be in the archive.
@@ -75,7 +69,7 @@ void CheckGoods(SqliteDb& db, const DataPacket* goods, const DataPacket* lines) 
     if (!s.Step()) missing.insert(c);
     s.Reset();
   }
-  if (!missing.empty()) throw Refusal("商品 " + Joined(missing) + " 不存在，不能保存！");
+  if (!missing.empty()) throw Refusal("商品 " + JoinTexts(missing) + " 不存在，不能保存！");
 }
 
 void InsertRows(SqliteDb& db, const std::string& ym, MonthTable table, const std::string& billNo,
@@ -170,6 +164,14 @@ PacketPtr LoadRows(SqliteDb& db, const std::string& ym, MonthTable table,
 
 }  // namespace
 
+std::vector<FieldDef> BillHeaderFields() {
+  return {{"f_djh", FieldType::Text, 20},    {"f_zdrq", FieldType::Text, 20},
+          {"f_zdrbm", FieldType::Text, 20},  {"f_zdrmc", FieldType::Text, 20},
+          {"f_djbz", FieldType::Memo, 0},    {"f_Lxbm", FieldType::Text, 20},
+          {"f_dqbm", FieldType::Text, 20},   {"f_xh", FieldType::Integer, 0},
+          {"f_zxbz", FieldType::Integer, 0}, {"f_djlx", FieldType::Integer, 0}};
+}
+
 BillHeader ReadBillHeader(SqliteDb& db, const std::string& ym, const std::string& billNo) {
   CheckYearMonth(ym);
   const std::string missing = "单据 " + billNo + " 不存在";
@@ -228,6 +230,7 @@ std::string StoreBill(Server& server, const std::string& ym, const std::string& 
 Variant LoadBill(Server& server, const std::string& ym, const std::string& billNo,
                  const std::string& billType, const std::string& op, bool& inRange) {
   SqliteDb& db = *server.db;
+  Transaction snapshot(db, Transaction::kRead);  // header and details of one moment
   const BillHeader head = ReadBillHeader(db, ym, billNo);
   if (head.type != ParseBillType(billType))
     throw Refusal("单据 " + billNo + " 不是类型 " + billType + " 的单据");
@@ -238,16 +241,7 @@ Variant LoadBill(Server& server, const std::string& ym, const std::string& billN
       "select f_djh, f_zdrq, f_zdrbm, f_zdrmc, f_djbz, f_Lxbm, f_dqbm, f_xh, f_zxbz, f_djlx from " +
       MonthTableName(ym, MonthTable::Header) + " where f_djh=?");
   h.Bind(1, billNo);
-  PacketBuilder hb({{"f_djh", FieldType::Text, 20},
-                    {"f_zdrq", FieldType::Text, 20},
-                    {"f_zdrbm", FieldType::Text, 20},
-                    {"f_zdrmc", FieldType::Text, 20},
-                    {"f_djbz", FieldType::Memo, 0},
-                    {"f_Lxbm", FieldType::Text, 20},
-                    {"f_dqbm", FieldType::Text, 20},
-                    {"f_xh", FieldType::Integer, 0},
-                    {"f_zxbz", FieldType::Integer, 0},
-                    {"f_djlx", FieldType::Integer, 0}});
+  PacketBuilder hb(BillHeaderFields());
   AppendRows(h, hb);
   out[0] = hb.Build();
   for (const BillSlot& slot : DetailSlots()) out[slot.slot] = LoadRows(db, ym, slot.table, billNo);
@@ -257,6 +251,7 @@ Variant LoadBill(Server& server, const std::string& ym, const std::string& billN
   } catch (const Refusal&) {
     inRange = false;
   }
+  snapshot.Commit();
   return out;
 }
 

@@ -152,8 +152,8 @@ double Statement::Float(int col) const {
   return sqlite3_column_double(stmt_, col);
 }
 
-Transaction::Transaction(SqliteDb& db) : db_(db) {
-  db_.Exec("begin immediate");
+Transaction::Transaction(SqliteDb& db, Kind kind) : db_(db) {
+  db_.Exec(kind == kWrite ? "begin immediate" : "begin");
 }
 
 Transaction::~Transaction() {

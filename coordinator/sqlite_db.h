@@ -80,10 +80,12 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// BEGIN IMMEDIATE on construction; rolls back on destruction unless committed.
+// Begins on construction (BEGIN IMMEDIATE to write; a plain BEGIN for a consistent read of
+// several statements); rolls back on destruction unless committed.
 class Transaction {
  public:
-  explicit Transaction(SqliteDb& db);
+  enum Kind { kWrite, kRead };
+  explicit Transaction(SqliteDb& db, Kind kind = kWrite);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "coordinator/bill_store.h"
 #include "coordinator_fixture.h"
 #include "platform/data_packet.h"
 
@@ -53,14 +54,9 @@ inline PacketPtr LinesPacket(const std::vector<TestLine>& lines) {
 inline Variant BillArray(const std::string& maker, const std::vector<std::string>& goods,
                          const std::vector<TestLine>& lines, const std::string& note = "测试单据") {
   Variant a = Variant::MakeArray(0, 10);
-  PacketBuilder h({{"f_djh", FieldType::Text, 20},
-                   {"f_zdrq", FieldType::Text, 20},
-                   {"f_zdrbm", FieldType::Text, 20},
-                   {"f_zdrmc", FieldType::Text, 20},
-                   {"f_djbz", FieldType::Memo, 0},
-                   {"f_lxbm", FieldType::Text, 20},
-                   {"f_dqbm", FieldType::Text, 20},
-                   {"f_xh", FieldType::Integer, 0}});
+  auto headerFields = coord::BillHeaderFields();
+  headerFields.resize(8);  // what the window sends
+  PacketBuilder h(std::move(headerFields));
   h.AddRow();
   h.SetText(1, kToday);
   h.SetText(2, maker);
