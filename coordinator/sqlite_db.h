@@ -47,7 +47,7 @@ class Statement {
   sqlite3_stmt* Handle() const { return stmt_; }
   explicit operator bool() const { return stmt_ != nullptr; }
 
-  // Parameters count from 1. Texts are bound without copying: they must outlive Step().
+  // Parameters count from 1. Texts are copied, so temporaries may be bound.
   Statement& Bind(int index, std::string_view text);
   Statement& Bind(int index, std::int64_t value);
   Statement& Bind(int index, int value) { return Bind(index, std::int64_t{value}); }
