@@ -48,7 +48,7 @@ PacketPtr Edited(const DataPacket& p, const std::function<void(size_t, PacketBui
 std::vector<std::string> GoodsUnder(SqliteDb& db, const std::string& prefix, int count) {
   Statement s = db.Prepare(
       "select f_spbm from tbspda where f_mj=1 and f_spbm like ? order by f_spbm limit ?");
-  s.BindCopy(1, prefix + "%").Bind(2, count);
+  s.Bind(1, prefix + "%").Bind(2, count);
   std::vector<std::string> out;
   while (s.Step()) out.push_back(s.Text(0));
   return out;

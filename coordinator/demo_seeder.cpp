@@ -214,10 +214,7 @@ class Seeder {
         if (i % 4 == 0) {
           const std::string caseCode = Ean13("68" + Pad(i + 1, 10));
           barcode.Bind(1, r.code).Bind(2, 2).Bind(3, caseCode).Bind(4, "箱").Bind(5, 12.0);
-          barcode.Bind(6, r.origin)
-              .BindCopy(7, "12" + std::string(G.unit) + "/箱")
-              .Bind(8, "")
-              .Run();
+          barcode.Bind(6, r.origin).Bind(7, "12" + std::string(G.unit) + "/箱").Bind(8, "").Run();
         }
         if (kitchen) {
           const std::string blue = Ean13("67" + Pad(i + 1, 10));

@@ -49,9 +49,9 @@ void BindCell(Statement& stmt, int param, const DataPacket& packet, size_t row, 
     if (IsTextType(have))
       stmt.Bind(param, packet.Text(row, field));
     else if (IsIntegerType(have))
-      stmt.BindCopy(param, std::to_string(packet.Int(row, field)));
+      stmt.Bind(param, std::to_string(packet.Int(row, field)));
     else
-      stmt.BindCopy(param, FloatToText(packet.Float(row, field)));
+      stmt.Bind(param, FloatToText(packet.Float(row, field)));
     return;
   }
   double value = 0;

@@ -49,10 +49,6 @@ class Statement {
 
   // Parameters count from 1. Texts are copied, so temporaries may be bound.
   Statement& Bind(int index, std::string_view text);
-  Statement& Bind(int index, const char* text) { return Bind(index, std::string_view(text)); }
-  // A temporary text would be gone before Step(): refused at compile time; BindCopy copies.
-  Statement& Bind(int index, std::string&& text) = delete;
-  Statement& BindCopy(int index, std::string_view text);
   Statement& Bind(int index, std::int64_t value);
   Statement& Bind(int index, int value) { return Bind(index, std::int64_t{value}); }
   Statement& Bind(int index, double value);
