@@ -28,9 +28,10 @@ size_t ReadText(std::string_view line, size_t pos, std::string& out) {
       case '\\': out += '\\'; break;
       case 'n': out += '\n'; break;
       case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
       default:
         throw std::invalid_argument(std::string("unknown escape \\") + line[i] +
-                                    " in a text (use \\\" \\\\ \\n or \\t)");
+                                    " in a text (use \\\" \\\\ \\n \\r or \\t)");
     }
   }
   throw std::invalid_argument("text without its closing \"");

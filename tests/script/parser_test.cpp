@@ -15,7 +15,7 @@ TEST(ScenarioParser, ReadsCommandsBlocksAndTexts) {
       "on FrmSelectBM { check tnbm \"0101 一店\" on; click btnok }\n"
       "on FrmTjlx {\n"
       "  on FrmInner { click \"返回(&E)\" }\n"
-      "  type \"say \\\"hi\\\" \\\\ a#b\\n\\tc\"\n"
+      "  type \"say \\\"hi\\\" \\\\ a#b\\r\\n\\tc\"\n"
       "}\n"
       "expect \"返回(&E)\".Enabled \"false\"\r\n",
       "x.scn");
@@ -38,7 +38,7 @@ TEST(ScenarioParser, ReadsCommandsBlocksAndTexts) {
   ASSERT_EQ(nested.body.size(), 2u);
   EXPECT_EQ(nested.body[0].body.at(0).args[0].text, "返回(&E)");
   EXPECT_EQ(nested.body[1].line, 7);
-  EXPECT_EQ(nested.body[1].args[0].text, "say \"hi\" \\ a#b\n\tc");
+  EXPECT_EQ(nested.body[1].args[0].text, "say \"hi\" \\ a#b\r\n\tc");
 
   const Command& expect = s.commands[3];
   EXPECT_EQ(expect.line, 9);
@@ -103,7 +103,7 @@ TEST(ScenarioParser, NamesTheFileAndLineOfABadLine) {
       {"click", "x.scn:1: usage: click NAME"},
       {"\n\nfrobnicate btn", "x.scn:3: unknown command \"frobnicate\""},
       {"type \"open", "x.scn:1: text without its closing \""},
-      {"type \"a\\qb\"", "x.scn:1: unknown escape \\q in a text (use \\\" \\\\ \\n or \\t)"},
+      {"type \"a\\qb\"", "x.scn:1: unknown escape \\q in a text (use \\\" \\\\ \\n \\r or \\t)"},
       {"type abc", "x.scn:1: usage: type \"TEXT\" (the text goes in quotes)"},
       {"key acg_sp Ctrl+Foo",
        "x.scn:1: unknown key \"Ctrl+Foo\" (keys are written like Enter, "
