@@ -27,8 +27,8 @@ size_t ReadText(std::string_view line, size_t pos, std::string& out) {
       case '"': out += '"'; break;
       case '\\': out += '\\'; break;
       case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;  // the module's messages break lines with CR LF
       case 't': out += '\t'; break;
-      case 'r': out += '\r'; break;
       default:
         throw std::invalid_argument(std::string("unknown escape \\") + line[i] +
                                     " in a text (use \\\" \\\\ \\n \\r or \\t)");

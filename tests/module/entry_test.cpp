@@ -8,6 +8,8 @@
 #include "module/host_context.h"
 #include "module/host_fixture.h"
 #include "platform/scripted_ui.h"
+#include "platform/settings_path.h"
+#include "support/temp_dir.h"
 
 namespace zid {
 namespace {
@@ -16,12 +18,17 @@ using testing::PretendHost;
 
 class EntryTest : public ::testing::Test {
  protected:
-  EntryTest() { SetUi(&ui); }
+  EntryTest() {
+    SetUi(&ui);
+    SetSettingsFolderOverride(settings.Path());  // closing windows save their layout
+  }
   ~EntryTest() override {
     CloseAllWindows();
     Host() = {};
     SetUi(nullptr);
+    SetSettingsFolderOverride(std::nullopt);
   }
+  test::TempDir settings;
   ScriptedUi ui;
   PretendHost host;
   // The host's panels outlive the module's windows.
@@ -32,6 +39,7 @@ class EntryTest : public ::testing::Test {
 TEST_F(EntryTest, TwoModesOpenTwoWindowsOnOneContext) {
   const std::string longCode(255, '7');
   const ZidShortString code = PretendHost::Code(longCode);
+  ui.OnModal("FrmTjlx", [](Form& f) { f.FindByCaption("确定(&O)")->UserClick(); });
   TFrmBase* input =
       OpenTenorPrice("input", 0x55, &host.mainWindow, &code, &first, &host.coordinator);
   const ZidShortString other = PretendHost::Code("0002");
@@ -49,7 +57,8 @@ TEST_F(EntryTest, TwoModesOpenTwoWindowsOnOneContext) {
   EXPECT_EQ(Host().hostAppHandle, 0x56u);
   EXPECT_EQ(Host().applicationHandle, 0x56u) << "the base window attaches the application";
   EXPECT_EQ(OpenWindows().size(), 2u);
-  EXPECT_EQ(host.coordinator.refs, 1) << "one reference of the module's own, the call's released";
+  EXPECT_EQ(host.coordinator.refs, 3)
+      << "one of the module's own and one per window's lookup; the call's released";
 
   OpenTenorPrice("input", 0x55, &host.mainWindow, &code, &first, &host.coordinator);
   EXPECT_EQ(Host().operatorCode, longCode) << "255 bytes arrive whole";
@@ -76,8 +85,12 @@ TEST_F(EntryTest, HostMessagesResizeAndCloseTheWindow) {
 TEST_F(EntryTest, ANewCoordinatorReplacesTheOldReference) {
   const ZidShortString code = PretendHost::Code("0001");
   testing::CountingCoordinator other;
+  // Both windows close themselves (the adjustment dialog is cancelled; `other` answers
+  // nothing), and are freed when messages are processed.
   OpenTenorPrice("input", 1, &host.mainWindow, &code, nullptr, &host.coordinator);
+  PumpMessages();
   OpenTenorPrice("input", 1, &host.mainWindow, &code, nullptr, &other);
+  PumpMessages();
   EXPECT_EQ(host.coordinator.refs, 0);
   EXPECT_EQ(other.refs, 1);
   Host().coordinator = {};

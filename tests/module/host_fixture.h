@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/coor_disp.h"
+#include "support/fake_server.h"
 #include "zid/host_api.h"
 
 namespace zid::testing {
@@ -16,8 +17,11 @@ class CountingCoordinator : public ICoorDisp {
  public:
   void AddRef() noexcept override { ++refs; }
   void Release() noexcept override { --refs; }
-  Variant Invoke(std::int32_t, std::span<Variant>) override { return Variant(false); }
+  Variant Invoke(std::int32_t id, std::span<Variant> args) override {
+    return server ? server->Invoke(id, args) : Variant(false);
+  }
   int refs = 0;
+  FakeServer* server = nullptr;  // answers the calls when set
 };
 
 struct PretendHost {
@@ -32,7 +36,7 @@ struct PretendHost {
     bool operator==(const Message&) const = default;
   };
 
-  PretendHost() : mainWindow{0x77, this, &Receive} {}
+  PretendHost() : mainWindow{0x77, this, &Receive} { coordinator.server = &server; }
   static ZidShortString Code(const std::string& text) {
     ZidShortString s{};
     s.length = static_cast<uint8_t>(text.size());
@@ -40,6 +44,7 @@ struct PretendHost {
     return s;
   }
 
+  FakeServer server;  // before the coordinator that forwards to it
   ZidHostWindow mainWindow;
   std::vector<Message> received;
   CountingCoordinator coordinator;

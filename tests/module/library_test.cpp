@@ -3,10 +3,12 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "module/host_fixture.h"
 #include "platform/form.h"
 #include "platform/scripted_ui.h"
+#include "support/temp_dir.h"
 
 namespace zid {
 namespace {
@@ -21,6 +23,9 @@ TEST(Library, ExportsTheEntryPointsOnly) {
   ASSERT_TRUE(input && modi);
   EXPECT_EQ(dlsym(lib, "_ZN3zid2UiEv"), nullptr) << "internal symbols stay hidden";
 
+  // The library's window saves its layout when it closes: into a folder of the test's own.
+  test::TempDir settings;
+  ::setenv("ZID_SETTINGS_DIR", settings.Path().c_str(), 1);
   PretendHost host;
   ScriptedUi ui;
   const ZidShortString code = PretendHost::Code("0001");
@@ -28,7 +33,7 @@ TEST(Library, ExportsTheEntryPointsOnly) {
   modi(9, &host.mainWindow, &code, &panel, &host.coordinator);
   ASSERT_NE(panel.moduleWindow, nullptr);
   EXPECT_EQ(static_cast<Form*>(panel.moduleWindow)->Name(), "FrmTenorPricemodi");
-  EXPECT_EQ(host.coordinator.refs, 1);
+  EXPECT_EQ(host.coordinator.refs, 2) << "the module's and the window's lookup's";
 
   panel.deliver(panel.moduleWindow, ZID_WM_CLOSE, 0, 0);
   panel.processMessages();
@@ -36,6 +41,7 @@ TEST(Library, ExportsTheEntryPointsOnly) {
   EXPECT_EQ(host.received.size(), 1u);
   input(9, &host.mainWindow, &code, nullptr, nullptr);  // hands over no coordinator
   EXPECT_EQ(host.coordinator.refs, 0);
+  ::unsetenv("ZID_SETTINGS_DIR");
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+// Loading a bill from the server's bill array into the window.
+
+#include <optional>
+
+#include "common/coor_error.h"
+#include "common/coor_gateway.h"
+#include "common/text_helpers.h"
+#include "dialogs/hint.h"
+#include "module/host_context.h"
+#include "platform/errors.h"
+#include "tenorprice/bill_fields.h"
+#include "tenorprice/grid_columns.h"
+#include "tenorprice/record_copy.h"
+#include "tenorprice/tenor_price.h"
+
+namespace zid {
+namespace {
+
+PacketPtr Slot(const Variant& bill, int slot) {
+  if (!bill.IsArray()) return nullptr;
+  const VariantArray& a = bill.Array();
+  if (slot < a.lowBound || slot > a.HighBound()) return nullptr;
+  const Variant& v = a.items[static_cast<size_t>(slot - a.lowBound)];
+  return v.IsPacket() ? v.Packet() : nullptr;
+}
+
+// A field's text, "" when the packet lacks the field.
+class PacketReader {
+ public:
+  explicit PacketReader(const DataPacket& p) : p_(p) {}
+  std::string Text(size_t row, std::string_view field) const {
+    const int f = p_.FindField(field);
+    return f < 0 ? std::string() : p_.AsText(row, f);
+  }
+
+ private:
+  const DataPacket& p_;
+};
+
+std::string DashedDate(const std::string& d) {
+  if (d.size() < 8) return d;
+  return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2);
+}
+
+}  // namespace
+
+void TFrmTenorPrice::SetReadOnlyBill(bool on) {
+  for (ToolButton* b : {btnDelBill, btnExeBill, btnInsert, btnSaveBill}) b->SetEnabled(!on);
+  N7->SetEnabled(!on);
+  MemoDjbz->SetReadOnly(on);
+  memospbz->SetReadOnly(on);
+}
+
+void TFrmTenorPrice::ResetGrids(int rows) {
+  for (TAdvColumnGrid* g : {acg_sp, acg_tm, acg_kb, acg_sx, acg_gys}) {
+    g->BeginUpdate();
+    g->SetRowCount(rows);
+    g->ClearRows(g->FixedRows(), g->RowCount() - 1);
+    g->EndUpdate();
+  }
+  acg_bm->BeginUpdate();
+  acg_bm->SetRowCount(rows);
+  acg_bm->ClearRows(acg_bm->FixedRows(), acg_bm->RowCount() - 1);
+  acg_bm->SetCell(dept::kCode, acg_bm->RowCount() - 1, "原价格:");
+  acg_bm->EndUpdate();
+}
+
+void TFrmTenorPrice::LoadBill() {
+  std::optional<BusyWindow> busy;
+  busy.emplace(this, "正在读取单据，请稍候...");
+  if (billNo.empty()) {
+    Inform("请先输入要查询的单据号！");
+    throw Abort();
+  }
+  Variant data1(JoinRequest({billYm, billNo, bill::kBillType, Host().operatorCode}));
+  Variant data2;
+  if (!CallProc2(*Host().coordinator, 11, data1, data2)) {
+    ShowCoorError(Handle(), data1, "取商品基本信息时出错！");
+  } else {
+    if (data1.AsText() == "0") {
+      SetReadOnlyBill(true);
+      busy.reset();
+      Ui().ShowMessage({Host().hostAppHandle,
+                        "该单据有不在您分管范围的部门，您不能修改、保存和执行！", "提示",
+                        MsgIcon::Information, MsgButtons::Ok});
+    } else {
+      SetReadOnlyBill(false);
+    }
+    LoadBillData(data2);
+  }
+  busy.reset();
+  modified = false;
+  if (executed) Inform("该单据已执行，不能修改其数据！");
+}
+
+void TFrmTenorPrice::LoadBillData(const Variant& bill) {
+  ResetGrids(20);
+  EmptyBillDataSets();
+  acg_sp->SetCurrent(acg_sp->Col(), 1, false);
+  HighlightGoodsRow();
+
+  if (const PacketPtr header = Slot(bill, bill::kHeaderSlot); header && header->RowCount() > 0) {
+    const PacketReader h(*header);
+    edtzdr->SetText(h.Text(0, "f_zdrmc"));
+    billMakerCode = h.Text(0, "f_zdrbm");
+    edtzdrq->SetText(DashedDate(h.Text(0, "f_zdrq")));
+    MemoDjbz->SetText(h.Text(0, "f_djbz"));
+    billNo = h.Text(0, "f_djh");
+    edtdjh->SetText(billNo);
+    adjustTypeCode = h.Text(0, "f_Lxbm");
+    periodCode = h.Text(0, "f_dqbm");
+    const std::string serial = h.Text(0, "f_xh");
+    billSerial = serial.empty() ? 0 : static_cast<int>(Variant(serial).AsInt());
+    adjustTypeCaption.clear();
+    if (!adjustTypeCode.empty() && cdstjlxda.Active() &&
+        cdstjlxda.Locate("f_lxbm", Variant(adjustTypeCode))) {
+      adjustTypeCaption = "(" + cdstjlxda.FieldByName("f_lxmc").AsString() + ")";
+    }
+    SetTitle("限时限量定价单" + adjustTypeCaption + "修改");
+    const bool period = !TrimText(periodCode).empty();
+    dtpqs->SetEnabled(!period);
+    dtpjs->SetEnabled(!period);
+    executed = h.Text(0, "f_zxbz") == "1";
+  }
+
+  lineNotes.Clear();
+  FillGoodsRows(Slot(bill, bill::kGoodsSlot));
+  AppendDepartmentLines(Slot(bill, bill::kDeptLineSlot), LineMode::Loaded);
+  AppendDetailRecords(bill);
+  memospbz->SetText(lineNotes.Get(acg_sp->Row()));
+  ShowGoodsDetail(acg_sp->Cell(sp::kCode, 1), 0);
+}
+
+void TFrmTenorPrice::FillGoodsRows(const PacketPtr& goods) {
+  if (!goods || goods->RowCount() == 0) return;
+  const DataPacket& p = *goods;
+  const auto field = [&](std::string_view name) { return p.FindField(name); };
+  const int fspbm = field("f_spbm"), fsphh = field("f_sphh"), fspmc = field("f_spmc"),
+            fspcd = field("f_spcd"), fggxh = field("f_ggxh"), fsppp = field("f_sppp"),
+            fsl = field("f_sl"), fxxsl = field("f_xxsl"), fjldw = field("f_jldw"),
+            fsccsbm = field("f_sccsbm"), fcsmc = field("f_csmc"), fydrq = field("f_ydrq"),
+            fbzq = field("f_bzq"), fxskz = field("f_xskz"), fjjqsyf = field("f_jjqsyf"),
+            fjjjsyf = field("f_jjjsyf"), fspbz = field("f_spbz"), fjdrq = field("f_jdrq"),
+            fjb = field("f_jb"), fmj = field("f_mj"), fphhs = field("f_phhs"),
+            fzmqy = field("f_zmqy"), fjyqy = field("f_jyqy"), fjlsx = field("f_jlsx"),
+            fdjbz = field("f_djbz");
+  const auto text = [&](size_t r, int f) { return f < 0 ? std::string() : p.AsText(r, f); };
+
+  acg_sp->BeginUpdate();
+  const int n = static_cast<int>(p.RowCount());
+  acg_sp->SetRowCount(acg_sp->RowCount() + n);
+  for (int k = 1; k <= n; ++k) {
+    const size_t r = static_cast<size_t>(k - 1);
+    std::vector<std::string> c(static_cast<size_t>(acg_sp->ColCount()));
+    c[sp::kLineNo] = std::to_string(k);
+    c[sp::kCode] = text(r, fspbm);
+    c[sp::kNumber] = text(r, fsphh);
+    c[sp::kName] = text(r, fspmc);
+    c[sp::kOrigin] = text(r, fspcd);
+    c[sp::kSpec] = text(r, fggxh);
+    c[sp::kBrand] = text(r, fsppp);
+    c[sp::kTaxIn] = text(r, fsl);
+    c[sp::kTaxOut] = text(r, fxxsl);
+    c[sp::kUnit] = text(r, fjldw);
+    c[sp::kMakerCode] = text(r, fsccsbm);
+    c[sp::kMakerName] = text(r, fcsmc);
+    c[sp::kChangeDate] = text(r, fydrq);
+    c[sp::kShelfLife] = text(r, fbzq);
+    const std::string decimals = text(r, fxskz);
+    if (decimals == "1" || decimals == "0") c[sp::kDecimals] = decimals == "1" ? "是" : "否";
+    c[sp::kSeasonFrom] = text(r, fjjqsyf);
+    c[sp::kSeasonTo] = text(r, fjjjsyf);
+    c[sp::kRemark] = text(r, fspbz);
+    c[sp::kArchiveDate] = text(r, fjdrq);
+    c[sp::kLevel] = text(r, fjb);
+    c[sp::kLeaf] = text(r, fmj);
+    c[sp::kBatch] = text(r, fphhs) == "1" ? "是" : "否";
+    c[sp::kColour] = text(r, fzmqy) == "1" ? "是" : "否";
+    c[sp::kPurchase] = text(r, fjyqy) == "1" ? "地采" : "联采";
+    const std::string weighing = text(r, fjlsx);
+    c[sp::kWeighing] = weighing == "1" ? "称重" : weighing == "2" ? "计量" : "标准";
+    acg_sp->SetRowCells(k, std::move(c));
+    lineNotes.Set(k, text(r, fdjbz));
+  }
+  acg_sp->EndUpdate();
+}
+
+// Barcodes, bundles, suppliers and attributes of a bill array, in this order, field by field.
+void TFrmTenorPrice::AppendDetailRecords(const Variant& bill) {
+  const auto copy = [](const PacketPtr& from, ClientDataSet& to,
+                       std::initializer_list<std::string_view> fields) {
+    RecordCopier c(from, to.FieldDefs());
+    for (std::string_view f : fields) c.Copy(f);
+    AppendRecords(to, c.Build());
+  };
+  copy(Slot(bill, bill::kBarcodeSlot), cdstm,
+       {"f_spbm", "f_xh", "f_sptm", "f_jldw", "f_dwbl", "f_spcd", "f_ggxh"});
+  copy(Slot(bill, bill::kBundleSlot), cdskb,
+       {"f_spbm", "f_bkbspbm", "f_bkbsphh", "f_bkbspmc", "f_kbsl"});
+  copy(Slot(bill, bill::kSupplierSlot), cdsgys,
+       {"f_spbm", "f_xh", "f_gysbm", "f_gysmc", "f_zhjj", "f_zghdjj", "f_sx", "f_jyfs"});
+  copy(Slot(bill, bill::kAttributeSlot), cdssx, {"f_spbm", "f_xh", "f_sxbm", "f_sxmc"});
+}
+
+}  // namespace zid

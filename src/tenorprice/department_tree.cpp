@@ -1,0 +1,204 @@
+// The department tree of the selection dialog, the window's department set and the
+// department command.
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "common/coor_error.h"
+#include "common/coor_gateway.h"
+#include "module/host_context.h"
+#include "tenorprice/select_bm.h"
+#include "tenorprice/tenor_price.h"
+
+namespace zid {
+namespace {
+
+std::unordered_map<const TreeNode*, int> Positions(const TreeView& tree) {
+  std::unordered_map<const TreeNode*, int> pos;
+  for (int i = 0, n = tree.Count(); i < n; ++i) pos[tree.NodeAt(i)] = i;
+  return pos;
+}
+
+TreeNode* Root(const TreeView& tree) {
+  return tree.Roots().empty() ? nullptr : tree.Roots().front().get();
+}
+
+// A child of `parent` whose code is `code`, or null.
+TreeNode* ChildWithCode(TreeNode& parent, const std::string& code) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    if (TFrmSelectBM::NodeCode(parent.Item(i)) == code) return &parent.Item(i);
+  }
+  return nullptr;
+}
+
+TreeNode& AddNode(TreeView& tree, TreeNode* parent, std::string text, int image) {
+  TreeNode& n = tree.AddChild(parent, std::move(text));
+  n.SetImageIndex(image);
+  return n;
+}
+
+}  // namespace
+
+void TFrmTenorPrice::BuildDepartmentTree() {
+  TreeView& tree = *selectBM_->tnbm;
+  chosenDepts.clear();
+  tree.BeginUpdate();
+  tree.Clear();
+  if (storePricing) {
+    TreeNode& root = AddNode(tree, nullptr, kRootNodeText, kNodeRoot);
+    root.SetChildCheck(CheckType::Radio);
+    TreeNode& category = AddNode(tree, &root, "1111 虚拟部门分类", kNodeCategory);
+    category.SetChildCheck(CheckType::CheckBox);
+    TreeNode& other = AddNode(tree, &category, kOtherNodeText, kNodeOther);
+    other.SetChildCheck(CheckType::CheckBox);
+    TreeNode& own = AddNode(tree, &other, params.dybm + " " + storeDeptName, kNodeDepartment);
+    tree.SetChecked(category, true);
+    tree.SetChecked(own, true);
+    tree.EndUpdate();
+    chosenDepts = {1, 3};
+    return;
+  }
+
+  Variant reply(JoinRequest({"0", Host().operatorCode}));
+  if (!CallProc(*Host().coordinator, 7, reply)) {
+    tree.EndUpdate();
+    ShowCoorError(Handle(), reply, "获取定价部门分类时出错！");
+    return;
+  }
+  const PacketPtr rows = reply.IsPacket() ? reply.Packet() : nullptr;
+  if (!rows || rows->RowCount() == 0) {
+    tree.EndUpdate();
+    Inform("没有您分管的定价部门，请先在“职员权限模块”中加入，才能进行定价！");
+    closeOnShow = true;
+    return;
+  }
+  const DataPacket& p = *rows;
+  const int fqt = p.FieldIndex("f_qt"), fflbm = p.FieldIndex("f_bmflbm"),
+            fflmc = p.FieldIndex("f_bmflmc"), fjb = p.FieldIndex("f_jb"),
+            fmj = p.FieldIndex("f_mj"), fbmlx = p.FieldIndex("f_bmlx"),
+            fbmbm = p.FieldIndex("f_bmbm"), fbmmc = p.FieldIndex("f_bmmc");
+
+  TreeNode& root = AddNode(tree, nullptr, kRootNodeText, kNodeRoot);
+  root.SetChildCheck(CheckType::Radio);
+  std::vector<const TreeNode*> defaults;
+  // The latest category node per level; level 0 is the root.
+  std::vector<TreeNode*> latest = {&root};
+  TreeNode* current = nullptr;
+  std::string previous;
+  bool first = true;
+  for (size_t r = 0; r < p.RowCount(); ++r) {
+    if (p.AsText(r, fqt) != "0") continue;
+    const std::string code = p.AsText(r, fflbm);
+    if (first || code != previous) {
+      const int level = std::max<int>(1, static_cast<int>(p.Value(r, fjb).AsInt()));
+      TreeNode* parent =
+          latest[static_cast<size_t>(std::min<int>(level, static_cast<int>(latest.size())) - 1)];
+      TreeNode& node = AddNode(tree, parent, code + " " + p.AsText(r, fflmc),
+                               static_cast<int>(p.Value(r, fbmlx).AsInt()));
+      latest.resize(static_cast<size_t>(level) + 1, nullptr);
+      latest[static_cast<size_t>(level)] = &node;
+      const bool leaf = p.AsText(r, fmj) == "1";
+      if (leaf && level > 1) parent->SetChildCheck(CheckType::CheckBox);
+      if (leaf) defaults.push_back(&node);
+      current = &node;
+    } else if (current) {
+      AddNode(tree, current, p.AsText(r, fbmbm) + " " + p.AsText(r, fbmmc),
+              static_cast<int>(p.Value(r, fbmlx).AsInt()));
+      current->SetChildCheck(CheckType::CheckBox);
+    }
+    previous = code;
+    first = false;
+  }
+  // Departments held directly by a top-level category go under its "其它" node.
+  for (int i = 0; i < root.Count(); ++i) {
+    TreeNode& top = root.Item(i);
+    const std::string topCode = TFrmSelectBM::NodeCode(top);
+    TreeNode* other = nullptr;
+    for (size_t r = 0; r < p.RowCount(); ++r) {
+      if (p.AsText(r, fqt) != "1" || p.AsText(r, fflbm) != topCode) continue;
+      if (!other) {
+        other = &AddNode(tree, &top, kOtherNodeText, kNodeOther);
+        other->SetChildCheck(CheckType::CheckBox);
+      }
+      AddNode(tree, other, p.AsText(r, fbmbm) + " " + p.AsText(r, fbmmc), kNodeDepartment);
+    }
+  }
+  if (root.Count() > 0) tree.SetChecked(root.Item(0), true);
+  tree.EndUpdate();
+
+  // The default set: the first top-level category, then the leaf categories. It names nodes,
+  // so the positions are taken once the tree is complete.
+  if (root.Count() == 0) return;
+  const auto pos = Positions(tree);
+  chosenDepts.push_back(pos.at(&root.Item(0)));
+  for (const TreeNode* n : defaults) {
+    const int at = pos.at(n);
+    if (std::find(chosenDepts.begin(), chosenDepts.end(), at) == chosenDepts.end()) {
+      chosenDepts.push_back(at);
+    }
+  }
+}
+
+bool TFrmTenorPrice::FixedDepartmentSelection() {
+  TreeView& tree = *selectBM_->tnbm;
+  TreeNode* root = Root(tree);
+  TreeNode* top = root ? ChildWithCode(*root, "99") : nullptr;
+  if (!top) {
+    Inform("请先到定价部门分类中添加第一级为99，\r\n第二级为999的定价部门分类");
+    closeOnShow = true;
+    return false;
+  }
+  tree.SetChecked(*top, true);
+  TreeNode* child = ChildWithCode(*top, "99999");
+  if (!child) {
+    Inform("请先到定价部门分类中添加第二级为999的定价部门分类");
+    closeOnShow = true;
+    return false;
+  }
+  tree.SetChecked(*child, true);
+  CollectCheckedDepartments(chosenDepts);
+  return true;
+}
+
+void TFrmTenorPrice::CollectCheckedDepartments(std::vector<int>& set) const {
+  set.clear();
+  const TreeView& tree = *selectBM_->tnbm;
+  const TreeNode* root = Root(tree);
+  if (!root) return;
+  const TreeNode* top = nullptr;
+  for (int i = 0; i < root->Count() && !top; ++i) {
+    if (root->Item(i).Checked()) top = &root->Item(i);
+  }
+  if (!top) return;
+  const auto pos = Positions(tree);
+  set.push_back(pos.at(top));
+  const auto walk = [&](auto& self, const TreeNode& n) -> void {
+    for (int k = 0; k < n.Count(); ++k) {
+      if (n.Item(k).Checked()) set.push_back(pos.at(&n.Item(k)));
+      self(self, n.Item(k));
+    }
+  };
+  walk(walk, *top);
+}
+
+void TFrmTenorPrice::btnbmClick() {
+  TFrmSelectBM& dialog = *selectBM_;
+  TreeView& tree = *dialog.tnbm;
+  TreeNode* root = Root(tree);
+  if (!root || root->Count() == 0) return;  // nothing to choose from
+  dialog.Label1->SetCaption("  部门选择");
+  for (int i = 0, n = tree.Count(); i < n; ++i) {
+    TreeNode& node = *tree.NodeAt(i);
+    if (node.Level() >= 2) tree.SetChecked(node, false);
+  }
+  tree.SetChecked(root->Item(0), true);
+  // Entry 0 is the set's top-level category; a later entry that is a top-level category (a
+  // leaf one of the default set) would switch the radio and lose the rest of the set.
+  for (size_t i = 0; i < chosenDepts.size(); ++i) {
+    TreeNode* node = tree.NodeAt(chosenDepts[i]);
+    if (node && (i == 0 || node->Level() != 1)) tree.SetChecked(*node, true);
+  }
+  if (dialog.ShowModal() == mrOk) CollectCheckedDepartments(chosenDepts);
+}
+
+}  // namespace zid

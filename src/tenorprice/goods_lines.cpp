@@ -1,0 +1,60 @@
+// Inserting and deleting goods lines of the goods grid.
+
+#include "tenorprice/grid_columns.h"
+#include "tenorprice/tenor_price.h"
+
+namespace zid {
+namespace {
+
+// Line numbers 1, 2, ... of rows 1 to `last`.
+void NumberGoodsLines(StringGrid& grid, int last) {
+  for (int r = 1; r <= last && r < grid.RowCount(); ++r) {
+    grid.SetCell(sp::kLineNo, r, std::to_string(r));
+  }
+}
+
+int FilledGoodsLines(const StringGrid& grid) {
+  int n = 0;
+  while (n + 1 < grid.RowCount() && !grid.Cell(sp::kCode, n + 1).empty()) ++n;
+  return n;
+}
+
+}  // namespace
+
+void TFrmTenorPrice::InsertGoodsLine() {
+  const int row = acg_sp->Row();
+  if (row < 1 || !CheckGoodsLine(row)) return;
+  // The details on screen belong to the line that moves down: keep them before the empty
+  // line takes its place, and show the empty line's (none).
+  StoreDeptLines();
+  StoreBarcodes();
+  StoreBundles();
+  StoreSuppliers();
+  const int lines = FilledGoodsLines(*acg_sp);
+  acg_sp->InsertRows(row, 1);
+  lineNotes.InsertAt(row);
+  NumberGoodsLines(*acg_sp, lines + 1);
+  memospbz->SetText(lineNotes.Get(row));
+  ShowGoodsDetail("", row);
+  modified = true;
+}
+
+void TFrmTenorPrice::DeleteGoodsLine() {
+  const int row = acg_sp->Row();
+  const std::string code = acg_sp->Cell(sp::kCode, row);
+  if (row < 1 || code.empty()) return;
+  if (!Ask("你确实要删除当前行商品定价吗？")) return;
+  for (ClientDataSet* ds : {&cdslsdzb, &cdstm, &cdskb, &cdssx, &cdsgys}) DropGoodsRows(code, *ds);
+  removingLine_ = true;
+  acg_sp->RemoveRows(row, 1);
+  acg_sp->InsertRows(acg_sp->RowCount(), 1);
+  removingLine_ = false;
+  lineNotes.RemoveAt(row);
+  NumberGoodsLines(*acg_sp, FilledGoodsLines(*acg_sp));
+  memospbz->SetText(lineNotes.Get(acg_sp->Row()));
+  ShowGoodsDetail(acg_sp->Cell(sp::kCode, acg_sp->Row()), 0);
+  HighlightGoodsRow();
+  modified = true;
+}
+
+}  // namespace zid

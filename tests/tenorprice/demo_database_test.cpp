@@ -1,0 +1,125 @@
+// The window against a real embedded coordinator on a seeded demo database.
+
+#include <gtest/gtest.h>
+
+#include "common/coor_gateway.h"
+#include "coordinator/embedded_coordinator.h"
+#include "lookup/lookup_goods.h"
+#include "tenorprice/grid_columns.h"
+#include "tenorprice/select_bm.h"
+#include "tenorprice/window_fixture.h"
+
+namespace zid::testing {
+namespace {
+
+class DemoDatabase : public WindowTest {
+ protected:
+  TFrmTenorPrice* OpenDemo(const char* mode, const char* op = demo::kHeadOfficeOperator) {
+    const std::string path = (settings / "demo.db").string();
+    SeedDemoDatabase(path, {.goods = 60, .unitType = "01", .today = "20240315"});
+    coordinator = OpenEmbeddedCoordinator(path);
+    code = PretendHost::Code(op);
+    TFrmBase* w = OpenTenorPrice(mode, 0x55, &host.mainWindow, &code, &panel, coordinator.Get());
+    return dynamic_cast<TFrmTenorPrice*>(w);
+  }
+  ComPtr<ICoorDisp> coordinator;
+};
+
+// Every field of every record, but those a rewrite does not keep.
+std::vector<std::string> Records(ClientDataSet& ds) {
+  std::vector<std::string> out;
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    std::string r;
+    for (int f = 0; f < ds.FieldCount(); ++f) {
+      const std::string& name = ds.Fields(f).FieldName();
+      if (name == "f_djh" || name == "f_plxh" || name == "f_pfj" || name == "f_sl" ||
+          name == "f_sphh") {
+        continue;
+      }
+      r += name + "=" + ds.Fields(f).AsString() + ";";
+    }
+    out.push_back(r);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(DemoDatabase, WalkingThroughEveryGoodsLineKeepsTheBillsData) {
+  TFrmTenorPrice* w = OpenDemo(kModeModi);
+  ASSERT_NE(w, nullptr);
+  w->btnprior->UserClick();  // bill 4: two goods in two departments of two regions
+  ASSERT_EQ(w->edtdjh->Text(), "0000000004");
+  const auto lines = Records(w->cdslsdzb);
+  const auto barcodes = Records(w->cdstm);
+  const auto suppliers = Records(w->cdsgys);
+  const auto bundles = Records(w->cdskb);
+  ASSERT_FALSE(lines.empty());
+  for (int row = 2; !w->acg_sp->Cell(sp::kCode, row).empty(); ++row) {
+    ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, row));
+  }
+  ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 1));
+  EXPECT_EQ(Records(w->cdslsdzb), lines);
+  EXPECT_EQ(Records(w->cdstm), barcodes);
+  EXPECT_EQ(Records(w->cdsgys), suppliers);
+  EXPECT_EQ(Records(w->cdskb), bundles);
+  EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+}
+
+TEST_F(DemoDatabase, WhileTheLookupListShowsOnlyTheImportKeysAct) {
+  TFrmTenorPrice* w = OpenDemo(kModeModi);
+  ASSERT_NE(w, nullptr);
+  int saves = 0;
+  w->btnSaveBill->OnClick = [&](Control&) { ++saves; };
+  GoodsLookupResult result;
+  w->acg_sp->SetFocus();
+  w->DreamClass()->LookupGoods(kGoodsByCode, *w->PnlInput, 64, 80, clInfoBk, result, "0", w->acg_sp,
+                               w->acg_sp);
+  ASSERT_TRUE(w->LookupListOpen());
+  ListView& list = w->DreamClass()->PopupList();
+  for (KeyCode key : {VkOf('S'), VkOf('1'), VK_ESCAPE}) {
+    KeyCode k = key;
+    w->FormKeyDown(k, ssCtrl);
+    EXPECT_NE(k, 0) << "left to the list";
+  }
+  EXPECT_EQ(saves, 0);
+  EXPECT_TRUE(Messages().empty());
+  KeyCode k = VkOf('B');
+  w->FormKeyDown(k, ssCtrl | ssShift);
+  EXPECT_FALSE(w->importByGoodsNumber);
+  EXPECT_TRUE(list.Visible());
+
+  list.UserKey(VK_ESCAPE);
+  EXPECT_FALSE(w->LookupListOpen());
+  k = VkOf('S');
+  w->FormKeyDown(k, ssCtrl);
+  EXPECT_EQ(saves, 1);
+}
+
+TEST_F(DemoDatabase, TheServerAnswersTheDepartmentRequestWithLinesTheWindowShows) {
+  ui.OnModal("FrmTjlx", [](Form& f) { f.FindByCaption("确定(&O)")->UserClick(); });
+  TFrmTenorPrice* w = OpenDemo(kModeInput, demo::kPrefixOperator);
+  ASSERT_NE(w, nullptr);
+  std::vector<std::string> texts;
+  const TreeView& tree = *w->FrmSelectBM()->tnbm;
+  for (int at : w->chosenDepts) texts.push_back(tree.NodeAt(at)->Text());
+  EXPECT_EQ(texts, (std::vector<std::string>{"01 直营门店", "0101 华东区门店", "0201 食品柜组"}));
+
+  Variant data1(w->DepartmentRequest("01010001"));
+  Variant data2;
+  ASSERT_TRUE(CallProc2(*coordinator, 5, data1, data2)) << data1.AsText();
+  ASSERT_TRUE(data2.IsArray());
+  const Variant& lines = data2[bill::kDeptLineSlot];
+  ASSERT_TRUE(lines.IsPacket());
+  EXPECT_GT(lines.Packet()->RowCount(), 0u);
+  EXPECT_NO_THROW(w->CheckDepartmentCategory(lines));
+
+  w->AppendDepartmentLines(lines.Packet(), TFrmTenorPrice::LineMode::New);
+  w->acg_sp->SetCell(sp::kCode, 1, "01010001");
+  w->ShowGoodsDetail("01010001", 1);
+  EXPECT_FALSE(w->acg_bm->Cell(dept::kCode, 2).empty());
+  EXPECT_EQ(w->acg_bm->Cell(dept::kStartDate, 2), w->dtpqs->Date());
+  EXPECT_EQ(w->acg_bm->Cell(dept::kCardLimit, 2), std::to_string(w->memberCardLimit));
+}
+
+}  // namespace
+}  // namespace zid::testing
