@@ -3,6 +3,10 @@
 
 ZID_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config
                     libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# The Qt backend and the desktop host: Qt Widgets, its platform plugins (xcb for a display,
+# offscreen for tests and screenshots), a font with Chinese glyphs, and a virtual display
+# for trying the host without a screen.
+ZID_QT_PACKAGES=(qt6-base-dev qt6-qpa-plugins fonts-wqy-zenhei xvfb xauth)
 
 zid_install_packages() {
   local missing=() p

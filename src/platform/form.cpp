@@ -31,6 +31,7 @@ Form::Form(std::string name, Form* owner)
 }
 
 Form::~Form() {
+  Ui().FormDestroyed(*this);  // a renderer showing it lets go here
   active_ = nullptr;
   allListeners_.clear();
   DestroyChildren();
@@ -55,6 +56,7 @@ void Form::SetActiveControl(Control* c) {
 }
 
 void Form::VisibleChanged() {
+  if (Visible() && !modal_) Ui().FormShown(*this);
   Notify(Prop::Shown);
   if (Visible()) {
     if (OnShow) OnShow(*this);
@@ -107,6 +109,13 @@ void Form::Close() {
   if (action == CloseAction::None) return;
   SetVisible(false);
   if (action == CloseAction::Free) Release();
+}
+
+bool Form::UserClose() {
+  if (!Visible() || borderStyle_ == zid::BorderStyle::None || !titleBar_ || !titleBarButtons_) {
+    return false;
+  }
+  return RunGuarded([this] { Close(); });
 }
 
 void Form::Release() {

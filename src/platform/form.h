@@ -89,6 +89,9 @@ class Form : public Control {
   // Closes as the close box does: OnCloseQuery, OnClose (action Hide by default); Free
   // hides the form and releases it. A modal form gets mrCancel instead.
   void Close();
+  // The user closes the window (close box, Alt+F4): as Close() when the title bar has its
+  // buttons; false when the form cannot take it. Errors go to ReportUncaught.
+  virtual bool UserClose();
   // Marks the form closed for good and calls OnRelease; the form's owner deletes it later.
   void Release();
   bool Released() const { return released_; }

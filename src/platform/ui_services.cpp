@@ -41,6 +41,9 @@ bool UiServices::WaitWhile(const std::function<bool()>& condition) {
   return true;
 }
 
+void UiServices::FormShown(Form&) {}
+void UiServices::FormDestroyed(Form&) {}
+
 UiServices& Ui() {
   return *current;
 }
