@@ -49,12 +49,23 @@ double Cents(int n) {
   return n / 100.0;
 }
 
-// Rows in index order (goods code, ordering number, category, kind, department), or in a
-// fixed shuffled order.
-PacketPtr MakeLines(bool shuffled) {
+// How the rows of a packet come.
+enum Arrangement {
+  kIndexOrder = 0,  // index order (goods code, ordering number, category, kind, department)
+  kShuffled = 1,    // a fixed random order
+  kBillOrder = 2,   // as a bill is entered: goods in random order, each goods' lines together
+};
+
+PacketPtr MakeLines(Arrangement arrangement) {
   std::vector<int> order(kGoods * kDepts);
   std::iota(order.begin(), order.end(), 0);
-  if (shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(42));
+  if (arrangement == kShuffled) std::shuffle(order.begin(), order.end(), std::mt19937(42));
+  if (arrangement == kBillOrder) {
+    std::vector<int> goods(kGoods);
+    std::iota(goods.begin(), goods.end(), 0);
+    std::shuffle(goods.begin(), goods.end(), std::mt19937(42));
+    for (int i = 0; i < kGoods * kDepts; ++i) order[i] = goods[i / kDepts] * kDepts + i % kDepts;
+  }
   PacketBuilder b(LineFields());
   b.Reserve(order.size());
   for (int row : order) {
@@ -101,10 +112,10 @@ PacketPtr MakeLines(bool shuffled) {
   return b.Build();
 }
 
-const PacketPtr& Lines(bool shuffled) {
-  static const PacketPtr sorted = MakeLines(false);
-  static const PacketPtr mixed = MakeLines(true);
-  return shuffled ? mixed : sorted;
+const PacketPtr& Lines(std::int64_t arrangement) {
+  static const PacketPtr made[] = {MakeLines(kIndexOrder), MakeLines(kShuffled),
+                                   MakeLines(kBillOrder)};
+  return made[arrangement];
 }
 
 std::unique_ptr<ClientDataSet> NewLineSet() {
@@ -126,7 +137,7 @@ std::size_t HeapInUse() {
 }
 
 void BM_SetData(benchmark::State& state) {
-  const PacketPtr& packet = Lines(state.range(0) != 0);
+  const PacketPtr& packet = Lines(state.range(0));
   std::size_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -144,9 +155,10 @@ void BM_SetData(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(packet->RowCount()));
 }
 BENCHMARK(BM_SetData)
-    ->ArgName("shuffled")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgName("arrangement")
+    ->Arg(kIndexOrder)
+    ->Arg(kShuffled)
+    ->Arg(kBillOrder)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Least);
 
@@ -196,7 +208,7 @@ void CopyOut(const DataPacket& p, std::vector<Line>& out) {
 }
 
 void BM_FloorCopyToStructs(benchmark::State& state) {
-  const PacketPtr& packet = Lines(false);
+  const PacketPtr& packet = Lines(kIndexOrder);
   std::size_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -218,11 +230,11 @@ BENCHMARK(BM_FloorCopyToStructs)->Unit(benchmark::kMillisecond)->ComputeStatisti
 // The lines of one goods, the way the windows visit them: FindKey on the goods code, then
 // Next while the code still matches, reading three fields by name.
 void BM_VisitOneGoods(benchmark::State& state) {
-  static std::unique_ptr<ClientDataSet> loaded[2];
+  static std::unique_ptr<ClientDataSet> loaded[3];
   auto& ds = loaded[state.range(0)];
   if (!ds) {
     ds = NewLineSet();
-    ds->SetData(Lines(state.range(0) != 0));
+    ds->SetData(Lines(state.range(0)));
   }
   int g = 0;
   std::int64_t lines = 0;
@@ -243,9 +255,10 @@ void BM_VisitOneGoods(benchmark::State& state) {
   state.counters["lines_per_visit"] = static_cast<double>(lines) / state.iterations();
 }
 BENCHMARK(BM_VisitOneGoods)
-    ->ArgName("shuffled")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgName("arrangement")
+    ->Arg(kIndexOrder)
+    ->Arg(kShuffled)
+    ->Arg(kBillOrder)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", Least);
 

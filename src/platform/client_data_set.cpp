@@ -81,13 +81,13 @@ void ClientDataSet::CreateDataSet() {
   }
   CancelPending();
   RebuildFields(persistentDefs_);
-  ResetRecords(RecordStore(defs_), {}, false);
+  ResetRecords(RecordStore(defs_), {}, nullptr);
 }
 
 void ClientDataSet::EmptyDataSet() {
   CheckActive();
   CancelPending();
-  ResetRecords(RecordStore(defs_), {}, false);
+  ResetRecords(RecordStore(defs_), {}, nullptr);
 }
 
 void ClientDataSet::Close() {

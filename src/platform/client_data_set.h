@@ -173,7 +173,7 @@ class ClientDataSet {
 
   void RebuildFields(const std::vector<FieldDef>& defs);
   void ResetRecords(RecordStore store, const std::vector<std::uint32_t>& insertion,
-                    bool inActiveOrder);
+                    const std::vector<std::uint32_t>* activeOrder);
   std::vector<DataSetIndex*> Orders();
   std::vector<std::uint32_t> InsertionOrder() const;
   void BuildIndex(DataSetIndex& index);

@@ -8,50 +8,27 @@
 namespace zid {
 namespace {
 
-// How far ahead a gathering copy asks for the packet rows it will read.
-constexpr std::uint32_t kAhead = 16;
-
-// Copies one packet column into a store column; slot i receives packet row order[i], or row
-// i when `order` is empty. Cells of the same kind are copied straight from the packet's
-// storage, never through Variant; other kinds convert cell by cell with the field rules.
-template <bool kGather>
+// Copies one packet column into a store column, slot i from packet row i. Cells of the same
+// kind are copied straight from the packet's storage, never through Variant; other kinds
+// convert cell by cell with the field rules.
 void CopyColumn(RecordStore& s, int col, const FieldDef& def, const DataPacket& p, int from,
-                std::uint32_t rows, const std::vector<std::uint32_t>& order) {
-  auto rowOf = [&](std::uint32_t i) { return kGather ? order[i] : i; };
-  // Rows come in random order when gathering: fetch them ahead of use.
-  auto ahead = [&](const auto* column, std::uint32_t i) {
-    if (kGather && i + kAhead < rows) __builtin_prefetch(column + order[i + kAhead]);
-  };
+                std::uint32_t rows) {
   const FieldType have = p.Fields()[static_cast<std::size_t>(from)].type;
   const DataPacket::ColumnView in = p.Cells(from);
   std::uint8_t* nulls = s.NullColumn(col).data();
-  for (std::uint32_t i = 0; i < rows; ++i) {
-    ahead(in.nulls, i);
-    nulls[i] = in.nulls[rowOf(i)];
-  }
+  std::copy(in.nulls, in.nulls + rows, nulls);
   auto text = [&](std::uint32_t r) {
     return std::string_view(in.chars + in.offsets[r], in.offsets[r + 1] - in.offsets[r]);
   };
   if (IsTextType(have) && IsTextType(def.type)) {
     std::string* texts = s.TextColumn(col).data();
-    for (std::uint32_t i = 0; i < rows; ++i) {
-      ahead(in.offsets, i);
-      if (kGather && i + kAhead / 2 < rows)
-        __builtin_prefetch(in.chars + in.offsets[order[i + kAhead / 2]]);
-      if (!nulls[i]) texts[i].assign(text(rowOf(i)));
-    }
+    for (std::uint32_t i = 0; i < rows; ++i)
+      if (!nulls[i]) texts[i].assign(text(i));
   } else if (have == FieldType::Float && def.type == FieldType::Float) {
-    double* floats = s.FloatColumn(col).data();
-    for (std::uint32_t i = 0; i < rows; ++i) {
-      ahead(in.floats, i);
-      floats[i] = in.floats[rowOf(i)];
-    }
+    std::copy(in.floats, in.floats + rows, s.FloatColumn(col).data());
   } else if (IsIntegerType(have) && IsIntegerType(def.type)) {
     std::int64_t* ints = s.IntColumn(col).data();
-    for (std::uint32_t i = 0; i < rows; ++i) {
-      ahead(in.ints, i);
-      ints[i] = in.ints[rowOf(i)];
-    }
+    std::copy(in.ints, in.ints + rows, ints);
     if (def.type == FieldType::Integer)
       for (std::uint32_t i = 0; i < rows; ++i)
         if (!nulls[i] && static_cast<std::int32_t>(ints[i]) != ints[i])
@@ -59,24 +36,15 @@ void CopyColumn(RecordStore& s, int col, const FieldDef& def, const DataPacket& 
   } else {
     for (std::uint32_t i = 0; i < rows; ++i) {
       if (nulls[i]) continue;
-      const std::uint32_t r = rowOf(i);
       switch (have) {
         case FieldType::Text:
-        case FieldType::Memo: StoreText(s, i, col, def, text(r), false); break;
+        case FieldType::Memo: StoreText(s, i, col, def, text(i), false); break;
         case FieldType::Integer:
-        case FieldType::LargeInt: StoreInteger(s, i, col, def, in.ints[r]); break;
-        case FieldType::Float: StoreFloat(s, i, col, def, in.floats[r]); break;
+        case FieldType::LargeInt: StoreInteger(s, i, col, def, in.ints[i]); break;
+        case FieldType::Float: StoreFloat(s, i, col, def, in.floats[i]); break;
       }
     }
   }
-}
-
-void LoadColumn(RecordStore& s, int col, const FieldDef& def, const DataPacket& p, int from,
-                std::uint32_t rows, const std::vector<std::uint32_t>& order) {
-  if (order.empty())
-    CopyColumn<false>(s, col, def, p, from, rows, order);
-  else
-    CopyColumn<true>(s, col, def, p, from, rows, order);
 }
 
 }  // namespace
@@ -118,65 +86,51 @@ void ClientDataSet::SetData(PacketPtr packet) {
     store.MarkLive(r, true);
   }
   std::vector<bool> loaded(defs.size(), false);
-  auto load = [&](std::size_t i, const std::vector<std::uint32_t>& order) {
+  auto load = [&](std::size_t i) {
     if (loaded[i] || source[i] < 0) return;
     loaded[i] = true;
     try {
-      LoadColumn(store, static_cast<int>(i), defs[i], p, source[i], rows, order);
+      CopyColumn(store, static_cast<int>(i), defs[i], p, source[i], rows);
     } catch (const ConvertError& e) {
       throw ConvertError((name_.empty() ? "" : name_ + ": ") + "字段 '" + defs[i].name +
                          "': " + e.what());
     }
   };
-  // Records are laid out in the order of the active index, so that walking it (as visiting
-  // the records of one key does) reads neighbouring memory. The key columns come first and
-  // decide where every packet row goes.
-  std::vector<std::uint32_t> order;  // slot i holds packet row order[i]; empty: row i
+  // A packet that already comes in the active index's order (as the server sends bills) is
+  // walked through neighbouring memory. Any other order keeps the packet's layout and only
+  // sorts the slots: gathering every column into key order costs more than it saves later.
+  std::vector<std::uint32_t> identity(rows);
+  for (std::uint32_t i = 0; i < rows; ++i) identity[i] = i;
+  std::vector<std::uint32_t> activeOrder;  // slots in the active index's order
   if (!key.Parts().empty() && rows > 1) {
-    for (const KeyPart& part : key.Parts()) load(static_cast<std::size_t>(part.column), {});
-    std::vector<std::uint32_t> identity(rows);
-    for (std::uint32_t i = 0; i < rows; ++i) identity[i] = i;
-    order = key.Sorted(store, identity);
-    if (order == identity) {
-      order.clear();
-    } else {
-      // Copying the key columns again in the new order is cheaper than permuting them.
-      for (const KeyPart& part : key.Parts()) {
-        store.ClearColumn(part.column);
-        loaded[static_cast<std::size_t>(part.column)] = false;
-      }
-      for (std::uint32_t i = 0; i < rows; ++i)
-        store.SetLabel(i, (std::uint64_t{order[i]} + 1) * kLabelGap);
-    }
+    for (const KeyPart& part : key.Parts()) load(static_cast<std::size_t>(part.column));
+    activeOrder = key.Sorted(store, identity);
+  } else {
+    activeOrder = identity;
   }
-  for (std::size_t i = 0; i < defs.size(); ++i) load(i, order);
+  for (std::size_t i = 0; i < defs.size(); ++i) load(i);
 
-  std::vector<std::uint32_t> insertion(rows);  // slots in packet order
-  for (std::uint32_t i = 0; i < rows; ++i) insertion[order.empty() ? i : order[i]] = i;
   CancelPending();
   RebuildFields(defs);
-  ResetRecords(std::move(store), insertion, true);
+  ResetRecords(std::move(store), identity, &activeOrder);
 }
 
 // Takes over a filled store and rebuilds every order. `insertion` lists the slots in
-// insertion order; `inActiveOrder` says the slots are laid out in the active index's order.
+// insertion order; `activeOrder`, when given, lists them in the active index's order.
 void ClientDataSet::ResetRecords(RecordStore store, const std::vector<std::uint32_t>& insertion,
-                                 bool inActiveOrder) {
+                                 const std::vector<std::uint32_t>* activeOrder) {
   store_ = std::move(store);
   ++load_;
   const std::uint32_t n = store_.SlotCount();
   nextLabel_ = (std::uint64_t{n} + 1) * kLabelGap;
   natural_.Resolve(defs_);
   natural_.Tree().Assign(insertion);
-  std::vector<std::uint32_t> identity;
   for (auto& index : indexes_) index->Resolve(defs_);
   if (fieldIndex_) fieldIndex_->Resolve(defs_);
   for (DataSetIndex* index : Orders()) {
     if (index == &natural_) continue;
-    if (index == activeIndex_ && inActiveOrder) {
-      identity.resize(n);
-      for (std::uint32_t i = 0; i < n; ++i) identity[i] = i;
-      index->Tree().Assign(identity);
+    if (index == activeIndex_ && activeOrder) {
+      index->Tree().Assign(*activeOrder);
     } else {
       index->Build(store_, insertion);
     }

@@ -28,7 +28,7 @@ enum class Prop : std::uint8_t {
   Items,         // list content (combo, list, tabs, menu, pages, columns of a list view)
   ItemIndex,     // selected item, tab, page
   Style,         // any appearance flag not listed (border, flat colours, images, ...)
-  Children,      // a child control was added
+  Children,      // a child control was added or taken out
   Cells,         // grid cells: index = row, index2 = column; -1 means all of them
   RowsInserted,  // grid/list rows: index = first row, count
   RowsRemoved,

@@ -36,6 +36,34 @@ void Control::Adopt(std::unique_ptr<Control> child) {
   if (children_.back()->align_ != Align::None) Realign();
 }
 
+Control& Control::InsertControl(std::unique_ptr<Control> child) {
+  Control& ref = *child;
+  Adopt(std::move(child));
+  return ref;
+}
+
+std::unique_ptr<Control> Control::RemoveControl(Control& child) {
+  const auto it = std::find_if(children_.begin(), children_.end(),
+                               [&child](const auto& c) { return c.get() == &child; });
+  if (it == children_.end()) return nullptr;
+  if (Form* form = child.OwnerForm(); form && form->active_) {
+    for (const Control* c = form->active_; c; c = c->parent_) {
+      if (c == &child) {
+        form->active_ = nullptr;
+        form->Notify(Prop::Focus);
+        break;
+      }
+    }
+  }
+  std::unique_ptr<Control> out = std::move(*it);
+  children_.erase(it);
+  out->parent_ = nullptr;
+  out->AttachTo(nullptr);
+  Notify(Prop::Children);
+  if (out->align_ != Align::None) Realign();
+  return out;
+}
+
 void Control::AttachTo(Form* form) {
   form_ = form;
   for (auto& c : children_) c->AttachTo(form);

@@ -55,6 +55,11 @@ class Control : public Component {
     Adopt(std::move(child));
     return ref;
   }
+  // Moves a control made elsewhere under this one, which owns it from then on.
+  Control& InsertControl(std::unique_ptr<Control> child);
+  // Takes a child out of this control and hands it back (null when `child` is not one of
+  // its children). It leaves its form: a focus on it or inside it is dropped.
+  std::unique_ptr<Control> RemoveControl(Control& child);
   // This control or a descendant with that name (exact), or null.
   Control* Find(std::string_view name);
   // This control or a descendant whose caption/text equals `caption`, or null.

@@ -67,6 +67,19 @@ void ListView::SetItemIndex(int i) {
   }
 }
 
+void ListView::DefaultKeyDown(KeyCode& key, ShiftState) {
+  if (Count() == 0) return;
+  int to = itemIndex_;
+  switch (key) {
+    case VK_UP: to = std::max(0, itemIndex_ - 1); break;
+    case VK_DOWN: to = std::min(Count() - 1, itemIndex_ + 1); break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = Count() - 1; break;
+    default: return;
+  }
+  SetItemIndex(to);
+}
+
 bool ListView::UserSelect(int item) {
   if (!CanAct() || item < -1 || item >= Count()) return false;
   if (!Focused() && !UserFocus()) return false;

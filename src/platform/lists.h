@@ -60,6 +60,10 @@ class ListView : public Control {
   // The user selects an item (click); -1 clears the selection.
   virtual bool UserSelect(int item);
 
+ protected:
+  // Up, Down, Home and End move the selection, as the component's own navigation does.
+  void DefaultKeyDown(KeyCode& key, ShiftState shift) override;
+
  private:
   ViewStyle style_ = ViewStyle::Icon;
   bool rowSelect_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/errors.h"
 #include "platform/form.h"
+#include "platform/text_width.h"
 
 namespace zid {
 namespace {
@@ -29,6 +30,12 @@ ErrorHandler errorHandler;
 bool dropUnwinding = false;
 
 }  // namespace
+
+int UiServices::TextWidth(const Font& font, std::string_view text) {
+  // A positive height is in points: 96 pixels to 72 points.
+  const int pixels = font.height < 0 ? -font.height : (font.height * 96 + 36) / 72;
+  return static_cast<int>(GbkWidth(text)) * pixels / 2;
+}
 
 void UiServices::ProcessMessages() {
   RunPostedTasks();

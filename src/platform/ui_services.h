@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -97,6 +98,10 @@ class UiServices {
   virtual bool ChooseItem(ChoiceRequest& request) = 0;
   virtual bool OpenFile(FileDialogRequest& request) = 0;
   virtual bool SaveFile(FileDialogRequest& request) = 0;
+  // The width in pixels of `text` drawn in `font` (a canvas's text width). Without a
+  // display: half the character height per byte of the text's GBK form, which is what a
+  // fixed-pitch CJK font gives ("a" in 9-point 宋体 is 6 pixels).
+  virtual int TextWidth(const Font& font, std::string_view text);
   // Dispatches what is pending (posted tasks, and the toolkit's events for a real UI).
   virtual void ProcessMessages();
   // Processes messages while `condition` holds. Returns false when it gave up waiting

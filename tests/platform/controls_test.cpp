@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/basic_controls.h"
 #include "platform/edits.h"
 #include "platform/form.h"
 #include "platform/lists.h"
@@ -134,6 +135,49 @@ TEST_F(ControlsTest, CheckListTicksRaiseClickCheck) {
   EXPECT_TRUE(list.Checked(1));
   EXPECT_EQ(clicked, 1);
   EXPECT_EQ(list.IndexOf("商品编码"), 1);
+}
+
+TEST_F(ControlsTest, ListViewArrowsMoveTheSelectionWithinItsItems) {
+  ListView& list = form.Add<ListView>("lvList");
+  list.UserKey(VK_DOWN);
+  EXPECT_EQ(list.ItemIndex(), -1) << "nothing to select";
+  for (const char* code : {"01", "02", "03"}) list.AddItem({code, {}});
+  const struct {
+    KeyCode key;
+    int expected;
+  } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_END, 2}, {VK_DOWN, 2},
+               {VK_UP, 1},   {VK_HOME, 0}, {VK_UP, 0}};
+  for (const auto& s : steps) {
+    list.UserKey(s.key);
+    EXPECT_EQ(list.ItemIndex(), s.expected) << s.key;
+  }
+}
+
+TEST_F(ControlsTest, ControlsMoveBetweenParentsAndLeaveTheirFormsFocus) {
+  Panel& a = form.Add<Panel>("PanelA");
+  auto made = std::make_unique<ListView>("PopupList");
+  ListView* list = made.get();
+  EXPECT_EQ(&a.InsertControl(std::move(made)), list);
+  EXPECT_EQ(list->OwnerForm(), &form);
+  list->SetFocus();
+  ASSERT_EQ(form.ActiveControl(), list);
+
+  std::unique_ptr<Control> back = a.RemoveControl(*list);
+  ASSERT_EQ(back.get(), list);
+  EXPECT_EQ(list->Parent(), nullptr);
+  EXPECT_EQ(list->OwnerForm(), nullptr);
+  EXPECT_EQ(form.ActiveControl(), nullptr);
+  EXPECT_EQ(form.Find("PopupList"), nullptr);
+  EXPECT_EQ(a.RemoveControl(*list), nullptr) << "not a child any more";
+}
+
+TEST(UiServicesTest, HeadlessTextWidthCountsHalfTheHeightPerGbkByte) {
+  ScriptedUi ui;
+  EXPECT_EQ(ui.TextWidth(Font{}, "a"), 6);
+  EXPECT_EQ(ui.TextWidth(Font{}, "商品a"), 30);
+  Font points;
+  points.height = 12;  // 12 points: 16 pixels
+  EXPECT_EQ(ui.TextWidth(points, "ab"), 16);
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// zid-coordinator: the embedded coordinator's command line.
+//   demo  --db FILE [--goods N] [--unit-type CODE] [--today YYYYMMDD]
+//   query --db FILE "SQL"
+//   price --db FILE --goods CODE --dept CODE --at "YYYY-MM-DD HH:MM"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "coordinator/embedded_coordinator.h"
+#include "coordinator/price_query.h"
+#include "platform/data_packet.h"
+#include "platform/errors.h"
+#include "platform/number_text.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "用法: zid-coordinator <命令> [选项]\n"
+    "命令:\n"
+    "  demo   创建演示数据库\n"
+    "  query  执行一条查询语句并输出结果\n"
+    "  price  查询某一时刻的执行价格\n"
+    "每个命令都可以加 --help 查看说明。\n";
+
+constexpr const char* kDemoHelp =
+    "用法: zid-coordinator demo --db FILE [--goods N] [--unit-type CODE] [--today YYYYMMDD]\n"
+    "  创建（或替换）一个演示数据库。\n"
+    "  --goods N          商品数量，默认 200\n"
+    "  --unit-type CODE   单位类型：01 总部（默认），02/11 门店，10 统一定价\n"
+    "  --today YYYYMMDD   固定服务器日期；不给则用系统时钟\n";
+
+constexpr const char* kQueryHelp =
+    "用法: zid-coordinator query --db FILE \"SQL\"\n"
+    "  像定价窗口一样通过 QueryData 执行一条查询（SQL Server 方言），\n"
+    "  输出以制表符分隔的结果，第一行为字段名。只允许查询语句。\n";
+
+constexpr const char* kPriceHelp =
+    "用法: zid-coordinator price --db FILE --goods CODE --dept CODE --at \"YYYY-MM-DD HH:MM\"\n"
+    "  输出该时刻商品在部门的执行价格：正常售价，或覆盖该时刻的已执行限时限量价格。\n";
+
+struct Args {
+  std::map<std::string, std::string> options;
+  std::vector<std::string> positional;
+  bool help = false;
+};
+
+Args Parse(int argc, char** argv, int from) {
+  Args a;
+  for (int i = from; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      a.help = true;
+    } else if (arg.starts_with("--")) {
+      if (i + 1 >= argc) throw zid::Error("选项 " + arg + " 缺少值");
+      a.options[arg.substr(2)] = argv[++i];
+    } else {
+      a.positional.push_back(arg);
+    }
+  }
+  return a;
+}
+
+std::string Need(const Args& a, const std::string& name) {
+  const auto it = a.options.find(name);
+  if (it == a.options.end() || it->second.empty()) throw zid::Error("缺少选项 --" + name);
+  return it->second;
+}
+
+void CheckKnown(const Args& a, std::initializer_list<std::string> known) {
+  for (const auto& [name, value] : a.options)
+    if (std::find(known.begin(), known.end(), name) == known.end())
+      throw zid::Error("未知选项 --" + name);
+}
+
+int Demo(const Args& a) {
+  CheckKnown(a, {"db", "goods", "unit-type", "today"});
+  zid::DemoOptions options;
+  if (a.options.contains("goods")) options.goods = zid::ParseInt32(a.options.at("goods"));
+  if (a.options.contains("unit-type")) options.unitType = a.options.at("unit-type");
+  if (a.options.contains("today")) options.today = a.options.at("today");
+  const std::string db = Need(a, "db");
+  zid::SeedDemoDatabase(db, options);
+  std::cout << "已创建演示数据库 " << db << "\n";
+  return 0;
+}
+
+int Query(const Args& a) {
+  CheckKnown(a, {"db"});
+  if (a.positional.size() != 1) throw zid::Error("需要且只需要一条 SQL 语句");
+  auto coor = zid::OpenEmbeddedCoordinator(Need(a, "db"));
+  std::vector<zid::Variant> args{zid::Variant(a.positional[0]), zid::Variant()};
+  if (!coor->Invoke(zid::dispid::QueryData, std::span<zid::Variant>(args)).AsBool()) {
+    for (const auto& text : args[1].IsArray() ? args[1].Array().items : std::vector<zid::Variant>{})
+      std::cerr << text.AsText() << "\n";
+    return 1;
+  }
+  const zid::DataPacket& p = *args[1].Packet();
+  for (int f = 0; f < p.FieldCount(); ++f) std::cout << (f ? "\t" : "") << p.Fields()[f].name;
+  std::cout << "\n";
+  for (size_t r = 0; r < p.RowCount(); ++r) {
+    for (int f = 0; f < p.FieldCount(); ++f) std::cout << (f ? "\t" : "") << p.AsText(r, f);
+    std::cout << "\n";
+  }
+  return 0;
+}
+
+int Price(const Args& a) {
+  CheckKnown(a, {"db", "goods", "dept", "at"});
+  const std::string at = Need(a, "at");
+  // "YYYY-MM-DD HH:MM"
+  if (at.size() != 16 || at[4] != '-' || at[7] != '-' || at[10] != ' ' || at[13] != ':')
+    throw zid::Error("时刻 '" + at + "' 应为 YYYY-MM-DD HH:MM");
+  const std::string date = at.substr(0, 4) + at.substr(5, 2) + at.substr(8, 2);
+  const std::string time = at.substr(11, 2) + at.substr(14, 2);
+  zid::coord::PriceQuery query(Need(a, "db"));
+  const auto r = query.At(Need(a, "goods"), Need(a, "dept"), date, time);
+  std::cout << "商品: " << r.goods << " " << r.goodsName << "\n"
+            << "部门: " << r.dept << " " << r.deptName << "\n"
+            << "时刻: " << at << "\n"
+            << "正常售价: " << zid::Format2(r.salePrice) << "\n"
+            << "执行价格: " << zid::Format2(r.price) << "\n";
+  if (!r.limited) {
+    std::cout << "价格来源: 正常售价\n";
+    return 0;
+  }
+  std::cout << "价格来源: 限时限量定价，"
+            << (r.mode == 1 ? "折扣率 " + zid::Format2(r.limitValue) + "%"
+                            : "定价 " + zid::Format2(r.limitValue))
+            << "\n"
+            << "日期: " << r.from << "-" << r.to << "\n"
+            << "时段: " << r.start << "-" << r.end << (r.end < r.start ? "（跨午夜）" : "") << "\n"
+            << "限量: 总 " << zid::Format2(r.totalLimit) << " / 每人 "
+            << zid::Format2(r.customerLimit) << " / 每时段 " << zid::Format2(r.periodLimit) << "\n"
+            << "限购次数: " << r.cardCount << "\n"
+            << "负库存销售: " << (r.negativeStock ? "是" : "否") << "\n"
+            << "定价对象: 商品 " << r.lineGoods << "，部门 " << r.lineDept << "\n"
+            << "单据: " << r.billYm << " " << r.billNo << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  try {
+    const Args args = Parse(argc, argv, 2);
+    if (command == "demo") return args.help ? (std::cout << kDemoHelp, 0) : Demo(args);
+    if (command == "query") return args.help ? (std::cout << kQueryHelp, 0) : Query(args);
+    if (command == "price") return args.help ? (std::cout << kPriceHelp, 0) : Price(args);
+    if (command == "--help" || command == "-h" || command == "help") {
+      std::cout << kUsage;
+      return 0;
+    }
+    std::cerr << (command.empty() ? "" : "未知命令 " + command + "\n") << kUsage;
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "错误: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,171 @@
+#include "coordinator/bill_execute.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "coordinator/bill_store.h"
+#include "coordinator/dept_rights.h"
+#include "coordinator/packet_io.h"
+#include "coordinator/query_service.h"
+#include "coordinator/schema.h"
+#include "platform/dates.h"
+
+namespace zid::coord {
+namespace {
+
+int Minutes(std::string_view hhmm) {
+  return (hhmm[0] - '0') * 600 + (hhmm[1] - '0') * 60 + (hhmm[2] - '0') * 10 + (hhmm[3] - '0');
+}
+
+// A window as one or two minute ranges of one day.
+std::vector<std::pair<int, int>> Spans(std::string_view start, std::string_view end) {
+  const int s = Minutes(start), e = Minutes(end);
+  if (s <= e) return {{s, e}};
+  return {{s, 24 * 60 - 1}, {0, e}};
+}
+
+struct Line {
+  int row;
+  std::string goods, dept, from, to, start, end;
+};
+
+// Lines a price can be made of: valid dates in order and valid times.
+std::vector<Line> ReadLines(SqliteDb& db, const std::string& ym, const std::string& billNo) {
+  Statement s = db.Prepare(
+      "select f_hh, ifnull(f_spbm,''), ifnull(f_bmbm,''), ifnull(f_qsrq,''), "
+      "ifnull(f_jsrq,''), ifnull(f_qssj,''), ifnull(f_jssj,'') from " +
+      MonthTableName(ym, MonthTable::Lines) + " where f_djh=? order by f_hh");
+  s.Bind(1, billNo);
+  std::vector<Line> out;
+  std::vector<std::string> bad;
+  while (s.Step()) {
+    Line l{static_cast<int>(s.Int(0)),
+           s.Text(1),
+           s.Text(2),
+           s.Text(3),
+           s.Text(4),
+           s.Text(5),
+           s.Text(6)};
+    if (!IsDateText(l.from) || !IsDateText(l.to) || l.from > l.to)
+      bad.push_back("第 " + std::to_string(l.row) + " 行（" + l.goods + "/" + l.dept +
+                    "）的起止日期不合法");
+    else if (!IsTimeText(l.start) || !IsTimeText(l.end))
+      bad.push_back("第 " + std::to_string(l.row) + " 行（" + l.goods + "/" + l.dept +
+                    "）的起止时间不合法");
+    out.push_back(std::move(l));
+  }
+  if (!bad.empty()) throw Refusal(bad);
+  if (out.empty()) throw Refusal("单据 " + billNo + " 没有定价明细，不能执行！");
+  return out;
+}
+
+void WritePrices(Server& server, const ExecuteRequest& r, const std::vector<Line>& lines) {
+  SqliteDb& db = *server.db;
+  Statement overlapping = db.Prepare(
+      "select f_id, f_qssj, f_jssj from tbxsxljg where f_spbm=? and f_bmbm=? and f_qsrq<=? and "
+      "f_jsrq>=?");
+  Statement drop = db.Prepare("delete from tbxsxljg where f_id=?");
+  Statement insert = db.Prepare(
+      "insert into tbxsxljg(f_spbm, f_bmbm, f_jgfs, f_xsxl_xsdj, f_qsrq, f_jsrq, f_qssj, f_jssj, "
+      "f_xlsl, f_xdsl, f_sdxl, f_xc, f_fmbz, f_tgj, f_djny, f_djh, f_zxsj) "
+      "select f_spbm, f_bmbm, ifnull(f_jgfs,0), ifnull(f_xsxl_xsdj,0), f_qsrq, f_jsrq, f_qssj, "
+      "f_jssj, ifnull(f_xlsl,0), ifnull(f_xdsl,0), ifnull(f_sdxl,0), ifnull(f_xc,0), "
+      "ifnull(f_fmbz,0), ifnull(f_tgj,0), ?1, f_djh, ?2 from " +
+      MonthTableName(r.ym, MonthTable::Lines) + " where f_djh=?3 and f_hh=?4");
+  const std::string when = server.clock.DateTimeText();
+  for (const Line& l : lines) {
+    std::vector<std::int64_t> replaced;
+    overlapping.Bind(1, l.goods).Bind(2, l.dept).Bind(3, l.to).Bind(4, l.from);
+    while (overlapping.Step())
+      if (TimeWindowsOverlap(l.start, l.end, overlapping.TextView(1), overlapping.TextView(2)))
+        replaced.push_back(overlapping.Int(0));
+    overlapping.Reset();
+    for (std::int64_t id : replaced) drop.Bind(1, id).Run();
+    insert.Bind(1, r.ym).Bind(2, when).Bind(3, r.billNo).Bind(4, l.row).Run();
+  }
+}
+
+}  // namespace
+
+bool TimeWindowsOverlap(std::string_view start1, std::string_view end1, std::string_view start2,
+                        std::string_view end2) {
+  if (!IsTimeText(start1) || !IsTimeText(end1) || !IsTimeText(start2) || !IsTimeText(end2))
+    return true;  // an unreadable stored window is replaced rather than kept beside the new one
+  for (auto [a1, b1] : Spans(start1, end1))
+    for (auto [a2, b2] : Spans(start2, end2))
+      if (a1 <= b2 && a2 <= b1) return true;
+  return false;
+}
+
+std::string ExpandPolicyMacros(std::string_view sql, const std::string& date, const std::string& op,
+                               const std::string& billNo, const std::string& ym) {
+  const std::string month = date.substr(0, 6);
+  const std::array<std::pair<std::string_view, std::string>, 6> macros{{
+      {"[currq]", SqlQuote(date)},
+      {"[userid]", SqlQuote(op)},
+      {"[preny]", SqlQuote(IsYearMonthText(month) ? AddMonthsToYearMonth(month, -1) : month)},
+      {"[curny]", SqlQuote(month)},
+      {"[djny]", ym},
+      {"[djh]", SqlQuote(billNo)},
+  }};
+  std::string out;
+  for (size_t i = 0; i < sql.size();) {
+    bool hit = false;
+    for (const auto& [name, value] : macros) {
+      if (sql.substr(i, name.size()) != name) continue;
+      out += value;
+      i += name.size();
+      hit = true;
+      break;
+    }
+    if (!hit) out += sql[i++];
+  }
+  return out;
+}
+
+std::vector<std::string> BlockingPolicyFindings(Server& server, const std::string& billType,
+                                                const std::string& ym, const std::string& billNo,
+                                                const std::string& op) {
+  SqliteDb& db = *server.db;
+  const std::string today = server.clock.Today();
+  Statement s = db.Prepare(
+      "select f_xh, ifnull(f_clmc,''), ifnull(f_clnl,'') from tbDjzxpdcl where f_qsrq<=?1 and "
+      "f_jsrq>=?1 and f_sfyx='1' and f_cllx=1 and (f_djlx=?2 or f_djlx=100) order by f_xh");
+  s.Bind(1, today).Bind(2, billType);
+  std::vector<std::string> findings;
+  while (s.Step()) {
+    const std::string name = s.Text(1);
+    try {
+      const PacketPtr rows =
+          RunReadOnlyQuery(db, ExpandPolicyMacros(s.TextView(2), today, op, billNo, ym));
+      if (rows->RowCount() > 0)
+        findings.push_back("执行策略“" + name + "”发现 " + std::to_string(rows->RowCount()) +
+                           " 条不满足规则的数据，不能执行！");
+    } catch (const Error& e) {
+      findings.push_back("执行策略“" + name + "”无法检查：" + e.what());
+    }
+  }
+  return findings;
+}
+
+void ExecuteBill(Server& server, const ExecuteRequest& r) {
+  SqliteDb& db = *server.db;
+  CheckYearMonth(r.ym);
+  Transaction tx(db);
+  const BillHeader head = ReadBillHeader(db, r.ym, r.billNo);
+  if (head.executed) throw Refusal("单据 " + r.billNo + " 已执行，不能再次执行！");
+  const DeptRange range(db, r.op);
+  CheckStoredLines(db, r.ym, r.billNo, range, "执行");
+  const std::vector<Line> lines = ReadLines(db, r.ym, r.billNo);
+  const auto findings =
+      BlockingPolicyFindings(server, std::to_string(head.type), r.ym, r.billNo, r.op);
+  if (!findings.empty()) throw Refusal(findings);
+  WritePrices(server, r, lines);
+  Statement mark = db.Prepare("update " + MonthTableName(r.ym, MonthTable::Header) +
+                              " set f_zxbz=1, f_zxrq=?, f_zxrbm=?, f_zxrmc=? where f_djh=?");
+  mark.BindAll(server.clock.Today(), r.op, r.opName, r.billNo).Run();
+  tx.Commit();
+}
+
+}  // namespace zid::coord

@@ -1,0 +1,76 @@
+#include "coordinator/bill_numbers.h"
+
+#include <cstdio>
+
+#include "coordinator/basic_services.h"
+#include "coordinator/packet_io.h"
+#include "coordinator/query_service.h"
+#include "coordinator/schema.h"
+#include "coordinator/server.h"
+
+namespace zid::coord {
+namespace {
+
+constexpr std::int64_t kStoreBase = 9000000000;
+constexpr std::int64_t kLastNumber = 9999999999;
+
+std::string TenDigits(std::int64_t n) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%010lld", static_cast<long long>(n));
+  return buf;
+}
+
+}  // namespace
+
+bool UsesStoreNumbers(SqliteDb& db, const std::string& maker) {
+  auto store = [](const std::string& unit) { return unit == "02" || unit == "11"; };
+  if (store(SysParam(db, "dwlx"))) return true;
+  Statement s = db.Prepare("select f_dwlx from tbzyda where f_zybm=?");
+  s.Bind(1, maker);
+  return s.Step() && store(s.Text(0));
+}
+
+std::string NextBillNumber(SqliteDb& db, std::string_view ym, bool store) {
+  const int series = store ? 9 : 0;
+  Statement read = db.Prepare("select f_zdh from tbZidBillSeq where f_ny=? and f_qz=?");
+  read.Bind(1, ym).Bind(2, series);
+  std::int64_t last = store ? kStoreBase : 0;
+  if (read.Step()) {
+    last = read.Int(0);
+  } else {
+    // A month whose bills came from elsewhere: continue after its highest number.
+    Statement high = db.Prepare("select max(f_djh) from " + MonthTableName(ym, MonthTable::Header) +
+                                " where f_djh " + (store ? ">=" : "<") + " '9000000000'");
+    if (high.Step() && !high.IsNull(0)) last = std::max(last, high.Int(0));
+  }
+  const std::int64_t next = last + 1;
+  if (next > (store ? kLastNumber : kStoreBase))
+    throw Refusal(std::string(ym) + " 月的单据号已用完");
+  Statement write =
+      db.Prepare("insert or replace into tbZidBillSeq(f_ny, f_qz, f_zdh) values(?, ?, ?)");
+  write.Bind(1, ym).Bind(2, series).Bind(3, next).Run();
+  return TenDigits(next);
+}
+
+std::string NavigateBills(Server& server, int code, const std::string& request) {
+  const auto fields = SplitRequest(Variant(request));
+  const std::string& ym = RequestField(fields, 0, "单据年月");
+  CheckYearMonth(ym);
+  const bool stepping = code == 4 || code == 5;
+  const std::string no = stepping ? RequestField(fields, 1, "单据号") : std::string();
+  const std::string& cond = RequestField(fields, stepping ? 2 : 1, "查询条件");
+  const std::string none = stepping ? no : "0";
+  if (!MonthExists(*server.db, ym)) return none;
+
+  const bool highest = code == 2 || code == 4;
+  std::string sql = std::string("select ") + (highest ? "max" : "min") + "(f_djh) from " +
+                    MonthTableName(ym, MonthTable::Header) + " where ";
+  if (stepping) sql += "f_djh" + std::string(code == 4 ? "<" : ">") + SqlQuote(no) + " and ";
+  sql += cond.find_first_not_of(' ') == std::string::npos ? "1=1" : "(" + cond + ")";
+  // The condition comes from the window: it runs through the same read-only path.
+  const PacketPtr p = RunReadOnlyQuery(*server.db, sql);
+  if (p->RowCount() == 0 || p->IsNull(0, 0)) return none;
+  return p->AsText(0, 0);
+}
+
+}  // namespace zid::coord

@@ -1,0 +1,24 @@
+#pragma once
+// Bill numbers: ten-digit texts, one sequence per year-month. Bills of store installations
+// or store operators (unit type "02" or "11") count from 9000000001, the others from
+// 0000000001, so text order is number order and the store filter "f_djh>=9000000001" works.
+
+#include <string>
+#include <string_view>
+
+namespace zid::coord {
+
+class SqliteDb;
+struct Server;
+
+// Whether bills made by `maker` take store numbers.
+bool UsesStoreNumbers(SqliteDb& db, const std::string& maker);
+// The next number of the month's sequence; numbers are never given twice, not even after a
+// delete. Runs inside the caller's transaction.
+std::string NextBillNumber(SqliteDb& db, std::string_view ym, bool store);
+
+// CallProc 2/3/4/5: the last, first, previous or next bill number of the month matching the
+// window's condition.
+std::string NavigateBills(Server& server, int code, const std::string& request);
+
+}  // namespace zid::coord

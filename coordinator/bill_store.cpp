@@ -1,0 +1,257 @@
+#include "coordinator/bill_store.h"
+
+#include <set>
+
+#include "coordinator/bill_numbers.h"
+#include "coordinator/dept_rights.h"
+#include "coordinator/goods_reply.h"
+#include "coordinator/packet_io.h"
+#include "coordinator/schema.h"
+#include "platform/number_text.h"
+
+namespace zid::coord {
+namespace {
+
+std::string Joined(const std::set<std::string>& items) {
+  std::string out;
+  for (const auto& s : items) out += (out.empty() ? "" : ", ") + s;
+  return out;
+}
+
+std::string CellText(const DataPacket& p, size_t row, std::string_view field) {
+  const int f = p.FindField(field);
+  return f < 0 ? std::string() : p.AsText(row, f);
+}
+
+int ParseBillType(const std::string& text) {
+  std::int64_t type = 0;
+  if (!TryParseInt64(text, type)) throw Refusal("单据类型 '" + text + "' 不合法");
+  return static_cast<int>(type);
+}
+
+// Refuses lines whose department is outside `range`.
+void CheckLines(const DataPacket* lines, const DeptRange& range, const char* action) {
+  if (!lines) return;
+  const int kind = lines->FindField("f_bmlx"), code = lines->FindField("f_bmbm");
+  std::set<std::string> outside;
+  for (size_t r = 0; r < lines->RowCount(); ++r) {
+    const int k =
+        kind < 0 || lines->IsNull(r, kind) ? 1 : static_cast<int>(lines->Value(r, kind).AsInt());
+    const std::string dept = code < 0 ? std::string() : lines->AsText(r, code);
+    if (!range.Covers(k, dept)) outside.insert(dept);
+  }
+  if (!outside.empty())
+    throw Refusal("部门 " + Joined(outside) + " 不在 " + range.Employee() + " 的分管范围内，不能" +
+                  action + "！");
+}
+
+// Goods named by the bill must be in the archive.
+void CheckGoods(SqliteDb& db, const DataPacket* goods, const DataPacket* lines) {
+  std::set<std::string> codes;
+  for (const DataPacket* p : {goods, lines}) {
+    if (!p) continue;
+    const int f = p->FindField("f_spbm");
+    if (f < 0) throw Refusal("单据数据包缺少 f_spbm 字段");
+    for (size_t r = 0; r < p->RowCount(); ++r) codes.insert(p->AsText(r, f));
+  }
+  std::set<std::string> missing;
+  Statement s = db.Prepare("select 1 from tbspda where f_spbm=?");
+  for (const std::string& c : codes) {
+    s.Bind(1, c);
+    if (!s.Step()) missing.insert(c);
+    s.Reset();
+  }
+  if (!missing.empty()) throw Refusal("商品 " + Joined(missing) + " 不存在，不能保存！");
+}
+
+void InsertRows(SqliteDb& db, const std::string& ym, MonthTable table, const std::string& billNo,
+                const DataPacket& rows) {
+  const auto cols = Columns(table);
+  std::string names = "f_djh, f_hh", marks = "?, ?";
+  std::vector<int> source;
+  for (const ColumnDef& c : cols) {
+    names += std::string(", ") + c.name;
+    marks += ", ?";
+    source.push_back(rows.FindField(c.name));
+  }
+  Statement s = db.Prepare("insert into " + MonthTableName(ym, table) + "(" + names + ") values(" +
+                           marks + ")");
+  s.Bind(1, billNo);
+  for (size_t r = 0; r < rows.RowCount(); ++r) {
+    s.Bind(2, static_cast<std::int64_t>(r + 1));
+    for (size_t c = 0; c < cols.size(); ++c)
+      BindCell(s, static_cast<int>(c + 3), rows, r, source[c], cols[c].kind);
+    s.Run();
+  }
+}
+
+void WriteHeader(SqliteDb& db, const std::string& ym, const std::string& billNo, int type,
+                 const DataPacket& header, const std::string& maker, const std::string& today,
+                 bool replace) {
+  auto text = [&](std::string_view f) { return header.RowCount() ? CellText(header, 0, f) : ""; };
+  const std::string made = text("f_zdrq").empty() ? today : text("f_zdrq");
+  const std::string table = MonthTableName(ym, MonthTable::Header);
+  Statement s = db.Prepare(
+      replace ? "update " + table +
+                    " set f_djlx=?2, f_zdrq=?3, f_zdrbm=?4, f_zdrmc=?5, f_djbz=?6, f_Lxbm=?7, "
+                    "f_dqbm=?8, f_xh=?9 where f_djh=?1"
+              : "insert into " + table +
+                    "(f_djh, f_djlx, f_zdrq, f_zdrbm, f_zdrmc, f_djbz, f_Lxbm, f_dqbm, f_xh, "
+                    "f_zxbz) values(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 0)");
+  const std::string name = text("f_zdrmc"), note = text("f_djbz"), type_ = text("f_lxbm"),
+                    period = text("f_dqbm");
+  s.Bind(1, billNo).Bind(2, type).Bind(3, made).Bind(4, maker).Bind(5, name).Bind(6, note);
+  s.Bind(7, type_).Bind(8, period);
+  const int serial = header.FindField("f_xh");
+  if (header.RowCount())
+    BindCell(s, 9, header, 0, serial, ColKind::Int);
+  else
+    s.BindNull(9);
+  s.Run();
+}
+
+void DeleteDetails(SqliteDb& db, const std::string& ym, const std::string& billNo) {
+  for (const BillSlot& slot : DetailSlots()) {
+    Statement s = db.Prepare("delete from " + MonthTableName(ym, slot.table) + " where f_djh=?");
+    s.Bind(1, billNo).Run();
+  }
+}
+
+PacketPtr LoadRows(SqliteDb& db, const std::string& ym, MonthTable table,
+                   const std::string& billNo) {
+  if (table == MonthTable::Goods) {
+    std::string list;
+    for (const FieldDef& f : GoodsRecordFields()) {
+      list += list.empty() ? "" : ", ";
+      if (f.name == "f_csmc")
+        list += "ifnull(c.f_csmc,'')";
+      else if (f.name == "f_jyqy")
+        list += "ifnull(s.f_jyqy,'0')";
+      else
+        list += "g." + f.name;
+    }
+    Statement s = db.Prepare("select " + list + " from " + MonthTableName(ym, table) +
+                             " g left join tbcsda c on c.f_csbm=g.f_sccsbm left join tbspda s on "
+                             "s.f_spbm=g.f_spbm where g.f_djh=? order by g.f_hh");
+    s.Bind(1, billNo);
+    PacketBuilder b(GoodsRecordFields());
+    AppendRows(s, b);
+    return b.Build();
+  }
+  std::string list;
+  for (const ColumnDef& c : Columns(table))
+    list += (list.empty() ? "" : ", ") + std::string(c.name);
+  Statement s = db.Prepare("select " + list + " from " + MonthTableName(ym, table) +
+                           " where f_djh=? order by f_hh");
+  s.Bind(1, billNo);
+  PacketBuilder b(ToFieldDefs(Columns(table)));
+  AppendRows(s, b);
+  return b.Build();
+}
+
+}  // namespace
+
+BillHeader ReadBillHeader(SqliteDb& db, const std::string& ym, const std::string& billNo) {
+  CheckYearMonth(ym);
+  const std::string missing = "单据 " + billNo + " 不存在";
+  if (!MonthExists(db, ym)) throw Refusal(missing);
+  Statement s =
+      db.Prepare("select f_djh, ifnull(f_zdrbm,''), ifnull(f_djlx,0), ifnull(f_zxbz,0) from " +
+                 MonthTableName(ym, MonthTable::Header) + " where f_djh=?");
+  s.Bind(1, billNo);
+  if (!s.Step()) throw Refusal(missing);
+  return {s.Text(0), s.Text(1), static_cast<int>(s.Int(2)), s.Int(3) == 1};
+}
+
+void CheckStoredLines(SqliteDb& db, const std::string& ym, const std::string& billNo,
+                      const DeptRange& range, const char* action) {
+  const PacketPtr lines = LoadRows(db, ym, MonthTable::Lines, billNo);
+  CheckLines(lines.get(), range, action);
+}
+
+std::string StoreBill(Server& server, const std::string& ym, const std::string& billNo,
+                      const std::string& billType, const Variant& billArray) {
+  SqliteDb& db = *server.db;
+  CheckYearMonth(ym);
+  const int type = ParseBillType(billType);
+  if (!billArray.IsArray()) throw Refusal("单据数据应当是数组");
+  const PacketPtr header = SlotPacket(billArray, 0);
+  const PacketPtr goods = SlotPacket(billArray, 1), lines = SlotPacket(billArray, 6);
+  if (!goods || goods->RowCount() == 0) throw Refusal("空单据不能保存！");
+
+  Transaction tx(db);
+  EnsureMonthTables(db, ym);
+  const bool replace = !billNo.empty();
+  std::string maker = header && header->RowCount() ? CellText(*header, 0, "f_zdrbm") : "";
+  if (replace) {
+    const BillHeader stored = ReadBillHeader(db, ym, billNo);
+    if (stored.executed) throw Refusal("单据 " + billNo + " 已执行，不能保存！");
+    // The bill keeps its maker: whatever the window sends, the stored one is checked.
+    if (!stored.maker.empty()) maker = stored.maker;
+  }
+  if (maker.empty()) throw Refusal("单据没有制单人，不能保存！");
+  const DeptRange range(db, maker);
+  CheckLines(lines.get(), range, "保存");
+  CheckGoods(db, goods.get(), lines.get());
+
+  const std::string number = replace ? billNo : NextBillNumber(db, ym, UsesStoreNumbers(db, maker));
+  const PacketPtr emptyHeader = DataPacket::Empty({});
+  WriteHeader(db, ym, number, type, header ? *header : *emptyHeader, maker, server.clock.Today(),
+              replace);
+  if (replace) DeleteDetails(db, ym, number);
+  for (const BillSlot& slot : DetailSlots())
+    if (const PacketPtr rows = SlotPacket(billArray, slot.slot))
+      InsertRows(db, ym, slot.table, number, *rows);
+  tx.Commit();
+  return number;
+}
+
+Variant LoadBill(Server& server, const std::string& ym, const std::string& billNo,
+                 const std::string& billType, const std::string& op, bool& inRange) {
+  SqliteDb& db = *server.db;
+  const BillHeader head = ReadBillHeader(db, ym, billNo);
+  if (head.type != ParseBillType(billType))
+    throw Refusal("单据 " + billNo + " 不是类型 " + billType + " 的单据");
+  const DeptRange range(db, op);
+
+  Variant out = Variant::MakeArray(0, 10);
+  Statement h = db.Prepare(
+      "select f_djh, f_zdrq, f_zdrbm, f_zdrmc, f_djbz, f_Lxbm, f_dqbm, f_xh, f_zxbz, f_djlx from " +
+      MonthTableName(ym, MonthTable::Header) + " where f_djh=?");
+  h.Bind(1, billNo);
+  PacketBuilder hb({{"f_djh", FieldType::Text, 20},
+                    {"f_zdrq", FieldType::Text, 20},
+                    {"f_zdrbm", FieldType::Text, 20},
+                    {"f_zdrmc", FieldType::Text, 20},
+                    {"f_djbz", FieldType::Memo, 0},
+                    {"f_Lxbm", FieldType::Text, 20},
+                    {"f_dqbm", FieldType::Text, 20},
+                    {"f_xh", FieldType::Integer, 0},
+                    {"f_zxbz", FieldType::Integer, 0},
+                    {"f_djlx", FieldType::Integer, 0}});
+  AppendRows(h, hb);
+  out[0] = hb.Build();
+  for (const BillSlot& slot : DetailSlots()) out[slot.slot] = LoadRows(db, ym, slot.table, billNo);
+  try {
+    CheckLines(out[6].Packet().get(), range, "修改");
+    inRange = true;
+  } catch (const Refusal&) {
+    inRange = false;
+  }
+  return out;
+}
+
+void DeleteBill(Server& server, const std::string& ym, const std::string& billNo) {
+  SqliteDb& db = *server.db;
+  Transaction tx(db);
+  const BillHeader head = ReadBillHeader(db, ym, billNo);
+  if (head.executed) throw Refusal("单据 " + billNo + " 已执行，不能删除！");
+  CheckStoredLines(db, ym, billNo, DeptRange(db, head.maker), "删除");
+  DeleteDetails(db, ym, billNo);
+  Statement s =
+      db.Prepare("delete from " + MonthTableName(ym, MonthTable::Header) + " where f_djh=?");
+  s.Bind(1, billNo).Run();
+  tx.Commit();
+}
+
+}  // namespace zid::coord

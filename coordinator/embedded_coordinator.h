@@ -1,0 +1,36 @@
+#pragma once
+// The embedded coordinator: every operation and numbered service of ICoorDisp on one
+// SQLite file. The default server of the module; `zid-coordinator` is its command line.
+
+#include <string>
+
+#include "platform/coor_disp.h"
+#include "platform/dispatch.h"
+
+namespace zid {
+
+struct DemoOptions {
+  int goods = 200;              // number of goods seeded (deterministic for a given number)
+  std::string unitType = "01";  // the installation's unit type (system parameter); "01" head office
+  std::string today;            // "YYYYMMDD": pins the server's today; empty = the real clock
+};
+
+// Opens (creating when missing, upgrading when older) the database file; throws zid::Error
+// with a clear message when it cannot (e.g. made by a newer version).
+ComPtr<ICoorDisp> OpenEmbeddedCoordinator(const std::string& path);
+
+// Creates a fresh seeded demo database at `path` (replacing any file there).
+void SeedDemoDatabase(const std::string& path, const DemoOptions& options = {});
+
+// Runs setup statements (any SQL, writes included; SQLite dialect) directly on the file.
+// For tests and the scenario runner only; throws zid::Error with the database's message.
+void ExecuteSetupSql(const std::string& path, const std::string& sql);
+
+namespace demo {
+inline constexpr const char* kHeadOfficeOperator = "8001";  // unrestricted
+inline constexpr const char* kPrefixOperator = "8002";      // restricted by goods-code prefix
+inline constexpr const char* kClassOperator = "8003";       // restricted by classification
+inline constexpr const char* kStoreOperator = "8101";       // a store's operator
+}  // namespace demo
+
+}  // namespace zid

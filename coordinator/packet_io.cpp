@@ -1,0 +1,102 @@
+#include "coordinator/packet_io.h"
+
+#include <sqlite3.h>
+
+#include "coordinator/server.h"
+#include "coordinator/sqlite_db.h"
+#include "platform/dates.h"
+#include "platform/number_text.h"
+
+namespace zid::coord {
+
+void AppendRows(Statement& stmt, PacketBuilder& out) {
+  const auto& fields = out.Fields();
+  const int n = static_cast<int>(fields.size());
+  while (stmt.Step()) {
+    out.AddRow();
+    for (int c = 0; c < n; ++c) {
+      if (stmt.IsNull(c)) continue;
+      switch (fields[static_cast<size_t>(c)].type) {
+        case FieldType::Text:
+        case FieldType::Memo: out.SetText(c, stmt.TextView(c)); break;
+        case FieldType::Integer:
+        case FieldType::LargeInt: out.SetInt(c, stmt.Int(c)); break;
+        case FieldType::Float: out.SetFloat(c, stmt.Float(c)); break;
+      }
+    }
+  }
+  stmt.Reset();
+}
+
+void BindCell(Statement& stmt, int param, const DataPacket& packet, size_t row, int field,
+              ColKind kind) {
+  if (field < 0 || packet.IsNull(row, field)) {
+    stmt.BindNull(param);
+    return;
+  }
+  const FieldType have = packet.Fields()[static_cast<size_t>(field)].type;
+  if (kind == ColKind::Text || kind == ColKind::Memo) {
+    if (IsTextType(have))
+      stmt.Bind(param, packet.Text(row, field));
+    else if (IsIntegerType(have))
+      stmt.Bind(param, std::to_string(packet.Int(row, field)));
+    else
+      stmt.Bind(param, FloatToText(packet.Float(row, field)));
+    return;
+  }
+  double value = 0;
+  if (IsIntegerType(have)) {
+    value = static_cast<double>(packet.Int(row, field));
+  } else if (have == FieldType::Float) {
+    value = packet.Float(row, field);
+  } else {
+    const std::string_view text = packet.Text(row, field);
+    if (text.find_first_not_of(' ') == std::string_view::npos) {
+      stmt.BindNull(param);
+      return;
+    }
+    if (!TryParseFloat(text, value))
+      throw Refusal("字段 " + packet.Fields()[static_cast<size_t>(field)].name + " 的值 '" +
+                    std::string(text) + "' 不是数字");
+  }
+  if (kind == ColKind::Int)
+    stmt.Bind(param, IsIntegerType(have) ? packet.Int(row, field) : Variant(value).AsInt());
+  else
+    stmt.Bind(param, value);
+}
+
+std::vector<std::string> SplitRequest(const Variant& request) {
+  if (!request.IsText() && !request.IsNumber()) throw Refusal("请求应当是文本");
+  const std::string text = request.AsText();
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = text.find('\t', start);
+    out.push_back(text.substr(start, tab - start));
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  return out;
+}
+
+const std::string& RequestField(const std::vector<std::string>& fields, size_t i,
+                                std::string_view what) {
+  if (i >= fields.size()) throw Refusal("请求中缺少" + std::string(what));
+  return fields[i];
+}
+
+void CheckYearMonth(std::string_view ym) {
+  if (!IsYearMonthText(ym)) throw Refusal("单据年月 '" + std::string(ym) + "' 不合法");
+}
+
+PacketPtr SlotPacket(const Variant& array, int slot) {
+  if (!array.IsArray()) return nullptr;
+  const VariantArray& a = array.Array();
+  if (slot < a.lowBound || slot > a.HighBound()) return nullptr;
+  const Variant& v = array[slot];
+  if (v.IsEmptyOrNull()) return nullptr;
+  if (!v.IsPacket()) throw Refusal("单据数组第 " + std::to_string(slot) + " 项不是数据包");
+  return v.Packet();
+}
+
+}  // namespace zid::coord

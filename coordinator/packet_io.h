@@ -1,0 +1,38 @@
+#pragma once
+// Moving rows between statements and packets with known field types, and reading the
+// TAB-separated requests of the numbered services.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "coordinator/schema.h"
+#include "platform/data_packet.h"
+#include "platform/variant.h"
+
+namespace zid::coord {
+
+class Statement;
+
+// Appends every row of `stmt` to `out`; column i of the statement fills field i.
+void AppendRows(Statement& stmt, PacketBuilder& out);
+
+// Binds parameter `param` to the cell (row, field) of `packet` as a value of `kind`; a
+// field index below 0, a null cell or an empty text binds NULL. Raises Refusal naming the
+// field when a text is not the number the column needs.
+void BindCell(Statement& stmt, int param, const DataPacket& packet, size_t row, int field,
+              ColKind kind);
+
+// The fields of a request text, split at every TAB.
+std::vector<std::string> SplitRequest(const Variant& request);
+// Field `i`, or a Refusal saying which request field is missing.
+const std::string& RequestField(const std::vector<std::string>& fields, size_t i,
+                                std::string_view what);
+// Raises Refusal unless `ym` is a year-month.
+void CheckYearMonth(std::string_view ym);
+
+// Slot `slot` of a bill array as a packet, or nullptr when the slot is empty or missing.
+PacketPtr SlotPacket(const Variant& array, int slot);
+
+}  // namespace zid::coord

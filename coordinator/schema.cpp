@@ -1,0 +1,326 @@
+#include "coordinator/schema.h"
+
+#include <array>
+
+#include "coordinator/sqlite_db.h"
+#include "platform/errors.h"
+
+namespace zid::coord {
+namespace {
+
+// Marks our files, so that another program's SQLite file is not taken for an empty one.
+constexpr int kApplicationId = 0x5A494443;  // "ZIDC"
+
+#define T(n) " VARCHAR(" #n ") COLLATE NOCASE"
+#define CODE " VARCHAR(20) COLLATE NOCASE"
+#define MEMO " TEXT COLLATE NOCASE"
+
+// Version 1: master data, rights, parameters, numbering.
+constexpr const char* kVersion1 = R"sql(
+create table tbZidSetting(f_key)sql" T(40) R"sql( primary key, f_value)sql" MEMO R"sql();
+create table tbZidMonth(f_ny)sql" T(6) R"sql( primary key);
+create table tbZidBillSeq(f_ny)sql" T(6) R"sql(, f_qz INTEGER, f_zdh INTEGER not null,
+  primary key(f_ny, f_qz));
+create table tbSysMsg(f_Csmc)sql" T(20) R"sql( primary key, f_csz)sql" T(100) R"sql(,
+  f_bz)sql" T(60) R"sql();
+create table tbspda(f_spbm)sql" CODE R"sql( primary key, f_sphh)sql" CODE R"sql(,
+  f_spmc)sql" T(60) R"sql(, f_spcd)sql" CODE R"sql(, f_ggxh)sql" CODE R"sql(,
+  f_sppp)sql" CODE R"sql(, f_sl REAL default 0, f_xxsl REAL default 0, f_jldw)sql" CODE R"sql(,
+  f_sccsbm)sql" CODE R"sql(, f_ydrq)sql" CODE R"sql(, f_bzq INTEGER default 0,
+  f_xskz INTEGER default 0, f_jjqsyf INTEGER default 0, f_jjjsyf INTEGER default 0,
+  f_jdrq)sql" CODE R"sql(, f_spbz)sql" MEMO R"sql(, f_jb INTEGER not null, f_mj INTEGER not null,
+  f_phhs INTEGER default 0, f_jlsx)sql" T(1) R"sql( default '0', f_zmqy INTEGER default 0,
+  f_jyqy)sql" T(1) R"sql( default '0', f_xsdj REAL default 0, f_hyj REAL default 0,
+  f_zhjj REAL default 0, f_zdsj REAL default 0, f_zgsj REAL default 0, f_zgkc REAL default 0,
+  f_zdkc REAL default 0, f_pfj REAL default 0, f_spfl)sql" CODE R"sql(,
+  f_jyztbm)sql" T(4) R"sql();
+create index tbspda_sphh on tbspda(f_sphh);
+create index tbspda_jb on tbspda(f_jb, f_spbm);
+create table tbsptm(f_spbm)sql" CODE R"sql(, f_xh INTEGER, f_sptm)sql" CODE R"sql(,
+  f_jldw)sql" CODE R"sql(, f_dwbl REAL default 1, f_spcd)sql" CODE R"sql(, f_ggxh)sql" CODE R"sql(,
+  f_zmbm)sql" CODE R"sql(, primary key(f_spbm, f_xh));
+create index tbsptm_sptm on tbsptm(f_sptm);
+create table tbzmda(f_spbm)sql" CODE R"sql(, f_zmbm)sql" CODE R"sql(, f_zmmc)sql" T(30) R"sql(,
+  f_ggxh)sql" CODE R"sql(, primary key(f_spbm, f_zmbm));
+create table tbcsda(f_csbm)sql" CODE R"sql( primary key, f_csmc)sql" T(60) R"sql();
+create table tbgysda(f_gysbm)sql" CODE R"sql( primary key, f_gysmc)sql" T(60) R"sql();
+create table tbgysdz(f_spbm)sql" CODE R"sql(, f_xh INTEGER, f_gysbm)sql" CODE R"sql(,
+  f_zhjj REAL default 0, f_zghdjj REAL default 0, f_sx)sql" CODE R"sql(, f_jyfs)sql" CODE R"sql(,
+  primary key(f_spbm, f_xh));
+create index tbgysdz_gysbm on tbgysdz(f_gysbm);
+create table tbspkb(f_spbm)sql" CODE R"sql(, f_bkbspbm)sql" CODE R"sql(, f_kbsl REAL default 1,
+  primary key(f_spbm, f_bkbspbm));
+create table tbsxda(f_sxbm)sql" T(4) R"sql( primary key, f_sxmc)sql" T(30) R"sql();
+create table tbspsx(f_spbm)sql" CODE R"sql(, f_xh INTEGER, f_sxbm)sql" T(4) R"sql(,
+  primary key(f_spbm, f_xh));
+create table tbjyztda(f_jyztbm)sql" T(4) R"sql( primary key, f_jyztmc)sql" T(34) R"sql();
+create table tbbmda(f_bmbm)sql" CODE R"sql( primary key, f_bmmc)sql" CODE R"sql(,
+  f_bmxz INTEGER default 1);
+create table tbdjbmflda(f_bmflbm)sql" CODE R"sql( primary key, f_bmflmc)sql" CODE R"sql(,
+  f_jb INTEGER not null, f_mj INTEGER not null);
+create table tbdjbmfldz(f_bmflbm)sql" CODE R"sql(, f_bmbm)sql" CODE R"sql(,
+  primary key(f_bmflbm, f_bmbm));
+create index tbdjbmfldz_bmbm on tbdjbmfldz(f_bmbm);
+create table tbzyda(f_zybm)sql" CODE R"sql( primary key, f_zymc)sql" CODE R"sql(,
+  f_bmbm)sql" CODE R"sql(, f_dwlx)sql" T(2) R"sql( default '01');
+create table tbzydjbm(f_zybm)sql" CODE R"sql(, f_bmflbm)sql" CODE R"sql(,
+  primary key(f_zybm, f_bmflbm));
+create table tbbmspjg(f_spbm)sql" CODE R"sql(, f_bmbm)sql" CODE R"sql(, f_xsdj REAL default 0,
+  f_hyj REAL default 0, f_zdsj REAL default 0, f_zhjj REAL default 0, f_pfj REAL default 0,
+  f_jyztbm)sql" T(4) R"sql(, primary key(f_spbm, f_bmbm));
+create table tbTjlxda(f_lxbm)sql" CODE R"sql(, f_lxmc)sql" CODE R"sql(, f_xc INTEGER,
+  f_djlx INTEGER, primary key(f_djlx, f_lxbm));
+create table tbTjdq(f_dqbm)sql" CODE R"sql(, f_xh INTEGER default 0, f_dqmc)sql" T(40) R"sql(,
+  f_qsrq)sql" T(8) R"sql(, f_jsrq)sql" T(8) R"sql(, primary key(f_dqbm, f_xh));
+create table tbDjzxpdcl(f_xh INTEGER primary key, f_clmc)sql" CODE R"sql(,
+  f_qsrq)sql" CODE R"sql(, f_jsrq)sql" CODE R"sql(, f_sfyx)sql" T(1) R"sql( default '1',
+  f_djlx INTEGER, f_cllx INTEGER default 0, f_bz)sql" CODE R"sql(, f_clnl)sql" MEMO R"sql();
+create table tbZyfgsp(f_zybm)sql" CODE R"sql(, f_id INTEGER, f_spbm)sql" CODE R"sql(,
+  primary key(f_zybm, f_id, f_spbm));
+create table tbspfzflda(f_id INTEGER, f_flbm)sql" CODE R"sql(, f_flmc)sql" CODE R"sql(,
+  primary key(f_id, f_flbm));
+create table tbspfzfldz(f_id INTEGER, f_flbm)sql" CODE R"sql(, f_spbm)sql" CODE R"sql(,
+  primary key(f_id, f_spbm, f_flbm));
+create table tbmdzdjsp(f_bmbm)sql" CODE R"sql(, f_spbm)sql" CODE R"sql(, f_zdjbz INTEGER default 1,
+  primary key(f_bmbm, f_spbm));
+)sql";
+
+// Version 2: the prices in effect that executing a bill writes. f_id is the order of
+// execution: among overlapping lines the latest wins.
+constexpr const char* kVersion2 = R"sql(
+create table tbxsxljg(f_id INTEGER primary key, f_spbm)sql" CODE R"sql(, f_bmbm)sql" CODE R"sql(,
+  f_jgfs INTEGER, f_xsxl_xsdj REAL, f_qsrq)sql" T(8) R"sql(, f_jsrq)sql" T(8) R"sql(,
+  f_qssj)sql" T(4) R"sql(, f_jssj)sql" T(4) R"sql(, f_xlsl REAL, f_xdsl REAL, f_sdxl REAL,
+  f_xc INTEGER, f_fmbz INTEGER, f_tgj REAL, f_djny)sql" T(6) R"sql(, f_djh)sql" CODE R"sql(,
+  f_zxsj)sql" CODE R"sql();
+create index tbxsxljg_spbm_bmbm on tbxsxljg(f_spbm, f_bmbm);
+)sql";
+
+#undef T
+#undef CODE
+#undef MEMO
+
+constexpr std::array<const char*, kSchemaVersion> kMigrations{kVersion1, kVersion2};
+
+constexpr ColumnDef kHeader[] = {
+    {"f_djlx", ColKind::Int},   {"f_zdrq", ColKind::Text},  {"f_zdrbm", ColKind::Text},
+    {"f_zdrmc", ColKind::Text}, {"f_djbz", ColKind::Memo},  {"f_zxbz", ColKind::Int},
+    {"f_Lxbm", ColKind::Text},  {"f_dqbm", ColKind::Text},  {"f_xh", ColKind::Int},
+    {"f_zxrq", ColKind::Text},  {"f_zxrbm", ColKind::Text}, {"f_zxrmc", ColKind::Text},
+};
+
+constexpr ColumnDef kGoods[] = {
+    {"f_xpbz", ColKind::Int},      {"f_spbm", ColKind::Text},   {"f_sphh", ColKind::Text},
+    {"f_spmc", ColKind::Text, 60}, {"f_spcd", ColKind::Text},   {"f_ggxh", ColKind::Text},
+    {"f_sppp", ColKind::Text},     {"f_sl", ColKind::Float},    {"f_xxsl", ColKind::Float},
+    {"f_jldw", ColKind::Text},     {"f_sccsbm", ColKind::Text}, {"f_sccsmc", ColKind::Text},
+    {"f_ydrq", ColKind::Text},     {"f_bzq", ColKind::Int},     {"f_xskz", ColKind::Int},
+    {"f_jjqsyf", ColKind::Int},    {"f_jjjsyf", ColKind::Int},  {"f_djbz", ColKind::Text, 100},
+    {"f_jdrq", ColKind::Text},     {"f_spbz", ColKind::Memo},   {"f_jb", ColKind::Int},
+    {"f_mj", ColKind::Int},        {"f_phhs", ColKind::Int},    {"f_jlsx", ColKind::Text, 1},
+    {"f_zmqy", ColKind::Int},
+};
+
+constexpr ColumnDef kBarcodes[] = {
+    {"f_spbm", ColKind::Text}, {"f_xh", ColKind::Int},     {"f_sptm", ColKind::Text},
+    {"f_jldw", ColKind::Text}, {"f_dwbl", ColKind::Float}, {"f_spcd", ColKind::Text},
+    {"f_ggxh", ColKind::Text},
+};
+
+constexpr ColumnDef kSuppliers[] = {
+    {"f_spbm", ColKind::Text},       {"f_xh", ColKind::Int},
+    {"f_gysbm", ColKind::Text},      {"f_gysmc", ColKind::Text, 60},
+    {"f_zhjj", ColKind::Float},      {"f_hszhjj", ColKind::Float},
+    {"f_zghdjj", ColKind::Float},    {"f_hszghdjj", ColKind::Float},
+    {"f_sx", ColKind::Text},         {"f_jyfs", ColKind::Text},
+    {"f_fact_zhjj", ColKind::Float}, {"f_fact_zghdjj", ColKind::Float},
+};
+
+constexpr ColumnDef kBundles[] = {
+    {"f_spbm", ColKind::Text},    {"f_bkbspbm", ColKind::Text}, {"f_bkbspmc", ColKind::Text},
+    {"f_bkbsphh", ColKind::Text}, {"f_kbsl", ColKind::Float},
+};
+
+constexpr ColumnDef kLines[] = {
+    {"f_spbm", ColKind::Text},       {"f_bmbm", ColKind::Text},
+    {"f_bmmc", ColKind::Text},       {"f_plxh", ColKind::Int},
+    {"f_zhjj", ColKind::Float},      {"f_xsdj", ColKind::Float},
+    {"f_hyj", ColKind::Float},       {"f_zdsj", ColKind::Float},
+    {"f_bmlx", ColKind::Int},        {"f_yzhjj", ColKind::Float},
+    {"f_yxsdj", ColKind::Float},     {"f_yzdsj", ColKind::Float},
+    {"f_yhyj", ColKind::Float},      {"f_pfj", ColKind::Float},
+    {"f_jgfs", ColKind::Int},        {"f_qsrq", ColKind::Text, 8},
+    {"f_jsrq", ColKind::Text, 8},    {"f_qssj", ColKind::Text, 4},
+    {"f_jssj", ColKind::Text, 4},    {"f_xlsl", ColKind::Float},
+    {"f_xdsl", ColKind::Float},      {"f_xsxl_xsdj", ColKind::Float},
+    {"f_flbm", ColKind::Text},       {"f_sphh", ColKind::Text},
+    {"f_xc", ColKind::Int},          {"f_tgj", ColKind::Float},
+    {"f_yxljg", ColKind::Float},     {"f_ytgj", ColKind::Float},
+    {"f_sl", ColKind::Float},        {"f_fmbz", ColKind::Int},
+    {"f_sdxl", ColKind::Float},      {"f_jyztbm", ColKind::Text, 4},
+    {"f_jyztmc", ColKind::Text, 34}, {"f_yqsrq", ColKind::Text},
+    {"f_yjsrq", ColKind::Text},      {"f_yxc", ColKind::Int},
+    {"f_yxdsl", ColKind::Float},
+};
+
+constexpr ColumnDef kAttributes[] = {
+    {"f_spbm", ColKind::Text},
+    {"f_xh", ColKind::Int},
+    {"f_sxbm", ColKind::Text, 4},
+    {"f_sxmc", ColKind::Text, 30},
+};
+
+constexpr ColumnDef kStock[] = {
+    {"f_ckbm", ColKind::Text},  {"f_spbm", ColKind::Text},  {"f_qcsl", ColKind::Float},
+    {"f_jhsl", ColKind::Float}, {"f_yrsl", ColKind::Float}, {"f_brsl", ColKind::Float},
+    {"f_sysl", ColKind::Float}, {"f_pssl", ColKind::Float}, {"f_xssl", ColKind::Float},
+    {"f_ycsl", ColKind::Float}, {"f_bcsl", ColKind::Float}, {"f_shsl", ColKind::Float},
+    {"f_phsl", ColKind::Float},
+};
+
+constexpr BillSlot kDetailSlots[] = {
+    {1, MonthTable::Goods},   {2, MonthTable::Barcodes}, {3, MonthTable::Suppliers},
+    {4, MonthTable::Bundles}, {6, MonthTable::Lines},    {10, MonthTable::Attributes},
+};
+
+int PragmaInt(SqliteDb& db, const char* pragma) {
+  Statement s = db.Prepare(std::string("pragma ") + pragma);
+  return s.Step() ? static_cast<int>(s.Int(0)) : 0;
+}
+
+bool HasTables(SqliteDb& db) {
+  Statement s = db.Prepare("select 1 from sqlite_master limit 1");
+  return s.Step();
+}
+
+void ApplyMigrations(SqliteDb& db, int target) {
+  const int have = SchemaVersion(db);
+  if (have > kSchemaVersion)
+    throw Error("数据库版本 " + std::to_string(have) + " 高于本程序支持的版本 " +
+                std::to_string(kSchemaVersion) + "，请使用新版程序打开");
+  if (have == 0 && HasTables(db) && PragmaInt(db, "application_id") != kApplicationId)
+    throw Error("该文件不是本系统的数据库");
+  if (have >= target) return;
+  Transaction tx(db);
+  for (int v = have; v < target; ++v) db.Exec(kMigrations[static_cast<size_t>(v)]);
+  db.Exec("pragma application_id=" + std::to_string(kApplicationId));
+  db.Exec("pragma user_version=" + std::to_string(target));
+  tx.Commit();
+}
+
+std::string CreateMonthTable(std::string_view ym, MonthTable t) {
+  const std::string name = MonthTableName(ym, t);
+  std::string sql = "create table if not exists " + name + "(";
+  if (t == MonthTable::Header) {
+    sql += "f_djh VARCHAR(20) COLLATE NOCASE primary key";
+  } else if (t != MonthTable::Stock) {
+    sql += "f_djh VARCHAR(20) COLLATE NOCASE not null, f_hh INTEGER not null";
+  }
+  bool first = t == MonthTable::Stock;
+  for (const ColumnDef& c : Columns(t)) {
+    sql += first ? "" : ", ";
+    first = false;
+    sql += std::string(c.name) + " " + SqlType(c);
+  }
+  if (t == MonthTable::Stock) sql += ", primary key(f_ckbm, f_spbm)";
+  if (t != MonthTable::Header && t != MonthTable::Stock) sql += ", primary key(f_djh, f_hh)";
+  sql += ");";
+  if (t == MonthTable::Stock)
+    sql += "create index if not exists " + name + "_spbm on " + name + "(f_spbm);";
+  return sql;
+}
+
+}  // namespace
+
+int SchemaVersion(SqliteDb& db) {
+  return PragmaInt(db, "user_version");
+}
+
+void MigrateToCurrent(SqliteDb& db) {
+  ApplyMigrations(db, kSchemaVersion);
+}
+
+void MigrateTo(SqliteDb& db, int version) {
+  ApplyMigrations(db, version);
+}
+
+FieldDef ToFieldDef(const ColumnDef& c) {
+  switch (c.kind) {
+    case ColKind::Text: return {c.name, FieldType::Text, c.size};
+    case ColKind::Memo: return {c.name, FieldType::Memo, 0};
+    case ColKind::Int: return {c.name, FieldType::Integer, 0};
+    case ColKind::Float: return {c.name, FieldType::Float, 0};
+  }
+  return {c.name, FieldType::Text, c.size};
+}
+
+std::vector<FieldDef> ToFieldDefs(std::span<const ColumnDef> cols) {
+  std::vector<FieldDef> out;
+  out.reserve(cols.size());
+  for (const ColumnDef& c : cols) out.push_back(ToFieldDef(c));
+  return out;
+}
+
+std::string SqlType(const ColumnDef& c) {
+  switch (c.kind) {
+    case ColKind::Text: return "VARCHAR(" + std::to_string(c.size) + ") COLLATE NOCASE";
+    case ColKind::Memo: return "TEXT COLLATE NOCASE";
+    case ColKind::Int: return "INTEGER";
+    case ColKind::Float: return "REAL";
+  }
+  return "TEXT";
+}
+
+std::span<const ColumnDef> Columns(MonthTable t) {
+  switch (t) {
+    case MonthTable::Header: return kHeader;
+    case MonthTable::Goods: return kGoods;
+    case MonthTable::Barcodes: return kBarcodes;
+    case MonthTable::Suppliers: return kSuppliers;
+    case MonthTable::Bundles: return kBundles;
+    case MonthTable::Lines: return kLines;
+    case MonthTable::Attributes: return kAttributes;
+    case MonthTable::Stock: return kStock;
+  }
+  return {};
+}
+
+std::string MonthTableName(std::string_view ym, MonthTable t) {
+  static constexpr std::array<const char*, 8> kSuffix{"_spdj_zb",  "_spdj_sp", "_spdj_tm",
+                                                      "_spdj_gys", "_spdj_kb", "_spdj_lsdzb",
+                                                      "_spdj_sx",  "_ckslyhj"};
+  return "tb" + std::string(ym) + kSuffix[static_cast<size_t>(t)];
+}
+
+std::span<const BillSlot> DetailSlots() {
+  return kDetailSlots;
+}
+
+bool MonthExists(SqliteDb& db, std::string_view ym) {
+  Statement s = db.Prepare("select 1 from tbZidMonth where f_ny=?");
+  s.Bind(1, ym);
+  return s.Step();
+}
+
+void EnsureMonthTables(SqliteDb& db, std::string_view ym) {
+  if (MonthExists(db, ym)) return;
+  std::string sql;
+  for (int t = 0; t <= static_cast<int>(MonthTable::Stock); ++t)
+    sql += CreateMonthTable(ym, static_cast<MonthTable>(t));
+  db.Exec(sql);
+  Statement s = db.Prepare("insert into tbZidMonth(f_ny) values(?)");
+  s.Bind(1, ym).Run();
+}
+
+std::string ReadSetting(SqliteDb& db, std::string_view key) {
+  Statement s = db.Prepare("select f_value from tbZidSetting where f_key=?");
+  s.Bind(1, key);
+  return s.Step() ? s.Text(0) : std::string();
+}
+
+void WriteSetting(SqliteDb& db, std::string_view key, std::string_view value) {
+  Statement s = db.Prepare("insert or replace into tbZidSetting(f_key, f_value) values(?, ?)");
+  s.Bind(1, key).Bind(2, value).Run();
+}
+
+}  // namespace zid::coord

@@ -1,0 +1,62 @@
+#pragma once
+// The database layout: a schema version with migrations for the fixed tables, and the
+// tables of one year-month (bill headers, goods, lines and details, monthly stock), created
+// the first time a month is used. Column lists of the bill tables are data, shared by the
+// statements that store and load bills and by the packets that carry them.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data_packet.h"
+
+namespace zid::coord {
+
+class SqliteDb;
+
+inline constexpr int kSchemaVersion = 2;
+
+// Brings the database to kSchemaVersion (a new file gets the whole schema). Raises Error
+// for a database made by a newer program or a file that is not ours.
+void MigrateToCurrent(SqliteDb& db);
+// For tests of the upgrade path: applies migrations up to `version` only.
+void MigrateTo(SqliteDb& db, int version);
+int SchemaVersion(SqliteDb& db);
+
+enum class ColKind { Text, Memo, Int, Float };
+
+struct ColumnDef {
+  const char* name;
+  ColKind kind;
+  int size = 20;  // text columns: GBK bytes
+};
+
+FieldDef ToFieldDef(const ColumnDef& c);
+std::vector<FieldDef> ToFieldDefs(std::span<const ColumnDef> cols);
+// "VARCHAR(20) COLLATE NOCASE", "INTEGER", ...
+std::string SqlType(const ColumnDef& c);
+
+// The per-month tables. Bill tables hold f_djh and the line order f_hh before these columns.
+enum class MonthTable { Header, Goods, Barcodes, Suppliers, Bundles, Lines, Attributes, Stock };
+
+std::span<const ColumnDef> Columns(MonthTable t);
+// "tb" + ym + "_spdj_zb" and so on; `ym` must be a year-month (checked by the caller).
+std::string MonthTableName(std::string_view ym, MonthTable t);
+// Creates the month's tables when missing and records the month.
+void EnsureMonthTables(SqliteDb& db, std::string_view ym);
+bool MonthExists(SqliteDb& db, std::string_view ym);
+
+// The detail tables in bill array order: slot number and table.
+struct BillSlot {
+  int slot;
+  MonthTable table;
+};
+std::span<const BillSlot> DetailSlots();
+
+// Settings of the installation kept outside tbSysMsg.
+inline constexpr std::string_view kSettingToday = "today";
+std::string ReadSetting(SqliteDb& db, std::string_view key);
+void WriteSetting(SqliteDb& db, std::string_view key, std::string_view value);
+
+}  // namespace zid::coord

@@ -1,0 +1,189 @@
+#include "coordinator/sql_dialect.h"
+
+#include <cctype>
+#include <map>
+#include <vector>
+
+namespace zid::coord {
+namespace {
+
+enum class Tok { Space, Word, Number, Literal, QuotedName, Punct };
+
+struct Token {
+  Tok kind;
+  std::string text;
+};
+
+bool IsWordChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '_' || c == '$' || c == '#' || c == '@' || u >= 0x80;
+}
+
+// Finds the end of a run that starts at `i` and ends with `close` (doubled closes escape).
+size_t QuotedEnd(std::string_view s, size_t i, char close) {
+  for (size_t j = i + 1; j < s.size(); ++j) {
+    if (s[j] != close) continue;
+    if (j + 1 < s.size() && s[j + 1] == close && close != ']') {
+      ++j;
+      continue;
+    }
+    return j + 1;
+  }
+  return s.size();
+}
+
+std::vector<Token> Tokenize(std::string_view s) {
+  std::vector<Token> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    const char c = s[i];
+    size_t j = i + 1;
+    Tok kind = Tok::Punct;
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      while (j < s.size() && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
+      kind = Tok::Space;
+    } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+      j = s.find('\n', i);
+      j = j == std::string_view::npos ? s.size() : j;
+      kind = Tok::Space;
+    } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+      j = s.find("*/", i + 2);
+      j = j == std::string_view::npos ? s.size() : j + 2;
+      kind = Tok::Space;
+    } else if (c == '\'') {
+      j = QuotedEnd(s, i, '\'');
+      kind = Tok::Literal;
+    } else if (c == '"' || c == '`' || c == '[') {
+      j = QuotedEnd(s, i, c == '[' ? ']' : c);
+      kind = Tok::QuotedName;
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+      while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '.')) ++j;
+      kind = Tok::Number;
+    } else if (IsWordChar(c)) {
+      while (j < s.size() && IsWordChar(s[j])) ++j;
+      kind = Tok::Word;
+    }
+    out.push_back({kind, std::string(s.substr(i, j - i))});
+    i = j;
+  }
+  return out;
+}
+
+bool Is(const Token& t, std::string_view word) {
+  if (t.kind != Tok::Word || t.text.size() != word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(t.text[i])) != word[i]) return false;
+  return true;
+}
+
+class Rewriter {
+ public:
+  explicit Rewriter(std::string_view sql) : toks_(Tokenize(sql)) {}
+
+  std::string Run() {
+    for (size_t i = 0; i < toks_.size(); ++i) {
+      Token& t = toks_[i];
+      if (t.kind != Tok::Word) continue;
+      if (Is(t, "isnull") && NextIs(i, "(")) {
+        t.text = "ifnull";
+      } else if (Is(t, "left") && NextIs(i, "(")) {
+        t.text = "zid_left";
+      } else if (Is(t, "n") && i + 1 < toks_.size() && toks_[i + 1].kind == Tok::Literal) {
+        t.text.clear();
+      } else if (Is(t, "top") && AfterSelect(i)) {
+        RewriteTop(i);
+      } else if (Is(t, "fetch")) {
+        RewriteFetchFirst(i);
+      }
+    }
+    std::string out;
+    for (size_t i = 0; i < toks_.size(); ++i) {
+      if (auto it = inserts_.find(i); it != inserts_.end()) out += it->second;
+      out += toks_[i].text;
+    }
+    if (auto it = inserts_.find(toks_.size()); it != inserts_.end()) out += it->second;
+    return out;
+  }
+
+ private:
+  size_t NextSolid(size_t i) const {
+    ++i;
+    while (i < toks_.size() && toks_[i].kind == Tok::Space) ++i;
+    return i;
+  }
+  size_t PrevSolid(size_t i) const {
+    while (i > 0) {
+      --i;
+      if (toks_[i].kind != Tok::Space) return i;
+    }
+    return toks_.size();
+  }
+  bool NextIs(size_t i, std::string_view text) const {
+    const size_t j = NextSolid(i);
+    return j < toks_.size() && toks_[j].text == text;
+  }
+  bool AfterSelect(size_t i) const {
+    size_t p = PrevSolid(i);
+    if (p < toks_.size() && (Is(toks_[p], "distinct") || Is(toks_[p], "all"))) p = PrevSolid(p);
+    return p < toks_.size() && Is(toks_[p], "select");
+  }
+
+  // "top n" or "top (n)": the tokens go, and " limit n" closes the select they belong to.
+  void RewriteTop(size_t i) {
+    size_t j = NextSolid(i);
+    bool paren = false;
+    if (j < toks_.size() && toks_[j].text == "(") {
+      paren = true;
+      j = NextSolid(j);
+    }
+    if (j >= toks_.size() || toks_[j].kind != Tok::Number) return;
+    const std::string count = toks_[j].text;
+    size_t last = j;
+    if (paren) {
+      last = NextSolid(j);
+      if (last >= toks_.size() || toks_[last].text != ")") return;
+    }
+    for (size_t k = i; k <= last; ++k) toks_[k].text.clear();
+    inserts_[ScopeEnd(last + 1)] += " limit " + count + " ";
+  }
+
+  // DB2 "fetch first n row(s) only".
+  void RewriteFetchFirst(size_t i) {
+    const size_t first = NextSolid(i);
+    if (first >= toks_.size() || !Is(toks_[first], "first")) return;
+    const size_t n = NextSolid(first);
+    if (n >= toks_.size() || toks_[n].kind != Tok::Number) return;
+    const size_t rows = NextSolid(n);
+    if (rows >= toks_.size() || !(Is(toks_[rows], "row") || Is(toks_[rows], "rows"))) return;
+    const size_t only = NextSolid(rows);
+    if (only >= toks_.size() || !Is(toks_[only], "only")) return;
+    const std::string count = toks_[n].text;
+    for (size_t k = i; k <= only; ++k) toks_[k].text.clear();
+    toks_[i].text = "limit " + count;
+  }
+
+  // The token before which the select that starts before `from` ends: the parenthesis that
+  // closes its group, a semicolon, or the end of the text.
+  size_t ScopeEnd(size_t from) const {
+    int depth = 0;
+    for (size_t k = from; k < toks_.size(); ++k) {
+      const std::string& t = toks_[k].text;
+      if (toks_[k].kind != Tok::Punct) continue;
+      if (t == "(") ++depth;
+      if (t == ")" && depth-- == 0) return k;
+      if (t == ";" && depth == 0) return k;
+    }
+    return toks_.size();
+  }
+
+  std::vector<Token> toks_;
+  std::map<size_t, std::string> inserts_;
+};
+
+}  // namespace
+
+std::string RewriteDialect(std::string_view sql) {
+  return Rewriter(sql).Run();
+}
+
+}  // namespace zid::coord

@@ -1,0 +1,41 @@
+#pragma once
+// The database a scenario runs against: made fresh for every scenario, seeded on demand,
+// changed by setup statements, and opened as the coordinator the module gets. zid-script
+// uses the embedded coordinator; tests may put a fake behind the same interface.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/coor_disp.h"
+
+namespace zid::script {
+
+struct DemoSpec {
+  int goods = 200;
+  std::string unitType = "01";
+  std::string today;  // "YYYYMMDD"; empty: the real clock
+};
+
+class ScenarioDatabase {
+ public:
+  virtual ~ScenarioDatabase() = default;
+  // Replaces the database by a freshly seeded demo one. Raises zid::Error.
+  virtual void CreateDemo(const DemoSpec& spec) = 0;
+  // Runs a setup statement directly on the database. Raises zid::Error with its message.
+  virtual void Execute(const std::string& sql) = 0;
+  // The coordinator on the current database (the same one until CreateDemo runs again).
+  // Raises zid::Error when there is no database yet or it cannot be opened.
+  virtual ComPtr<ICoorDisp> Coordinator() = 0;
+};
+
+// Makes the database of one scenario inside the scenario's own scratch folder.
+using DatabaseFactory =
+    std::function<std::unique_ptr<ScenarioDatabase>(const std::filesystem::path& folder)>;
+
+// The embedded coordinator's SQLite file, when this build has the coordinator; otherwise a
+// database that explains it is missing.
+DatabaseFactory EmbeddedDatabaseFactory();
+
+}  // namespace zid::script

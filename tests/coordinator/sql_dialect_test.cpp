@@ -1,0 +1,90 @@
+// The windows' SQL Server statements, as the coordinator rewrites and then runs them.
+
+#include "coordinator/sql_dialect.h"
+
+#include <gtest/gtest.h>
+
+#include "coordinator_fixture.h"
+
+namespace zid::test {
+namespace {
+
+using coord::RewriteDialect;
+
+struct RewriteCase {
+  const char* in;
+  const char* out;
+};
+
+TEST(SqlDialect, RewritesTheSqlServerSubset) {
+  const RewriteCase cases[] = {
+      {"select top 5 a from t order by a", "select  a from t order by a limit 5 "},
+      {"Select distinct top 1000 a from t", "Select distinct  a from t limit 1000 "},
+      {"select TOP (3) a from t;", "select  a from t limit 3 ;"},
+      // top in a subquery closes that subquery, not the statement
+      {"select * from a left join (Select Top 1 x.* from x order by f) tm on 1=1 where b=1",
+       "select * from a left join (Select  x.* from x order by f limit 1 ) tm on 1=1 where b=1"},
+      {"select top 1 a from (select top 2 b from (select c from t) q) r",
+       "select  a from (select  b from (select c from t) q limit 2 ) r limit 1 "},
+      {"select isnull(a,0), ISNULL (b,'') from t", "select ifnull(a,0), ifnull (b,'') from t"},
+      {"select 1 from t where f_spbm=left('0102',len(f_spbm))",
+       "select 1 from t where f_spbm=zid_left('0102',len(f_spbm))"},
+      {"select a from t left join u on t.x=u.x", "select a from t left join u on t.x=u.x"},
+      {"select N'名称' from t", "select '名称' from t"},
+      {"select a from t fetch first 10 rows only", "select a from t limit 10"},
+      // literals, quoted names and comments are left alone
+      {"select 'top 5 isnull(' from t", "select 'top 5 isnull(' from t"},
+      {"select [top] from t -- isnull(x", "select [top] from t -- isnull(x"},
+      {"select 'it''s' a, \"left\" from t", "select 'it''s' a, \"left\" from t"},
+      // a column called top is not the top clause
+      {"select a, top from t", "select a, top from t"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RewriteDialect(c.in), c.out) << c.in;
+}
+
+class DialectOnDemo : public CoordinatorTest {};
+
+TEST_F(DialectOnDemo, TopInASubqueryPicksOneBarcodePerGoods) {
+  // The goods lookup's record fetch: a top-1 subquery joined to the goods.
+  const std::string code =
+      Scalar("select min(f_spbm) from tbspda where f_mj=1 and f_spbm like '0101%'");
+  const PacketPtr p = Query(
+      "Select top 1 da.f_spbm,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_dwbl,1) f_dwbl from tbspda "
+      "da "
+      "left join (Select Top 1 a.* from tbsptm a where a.f_spbm ='" +
+      code + "' and a.f_sptm<>''  order by f_Dwbl) tm on da.f_spbm=tm.f_spbm  where da.f_spbm ='" +
+      code + "'");
+  ASSERT_EQ(p->RowCount(), 1u);
+  EXPECT_EQ(p->AsText(0, 2), "1");
+  EXPECT_EQ(p->AsText(0, 1).size(), 13u);
+}
+
+TEST_F(DialectOnDemo, TextComparisonsIgnoreLetterCase) {
+  const PacketPtr p =
+      Query("Select f_csmc,f_Csz from tbSysMsg Where f_Csmc='DQNY' or f_Csmc='lxckkc' ");
+  EXPECT_EQ(p->RowCount(), 2u);
+  EXPECT_EQ(Scalar("select count(*) from tbspda where f_spmc Like '%薯片%' and f_spbm like '01%'"),
+            Scalar("select count(*) from tbspda where f_spmc like '%薯片%'"));
+}
+
+TEST_F(DialectOnDemo, LeftAndLenFindTheLongestPrefix) {
+  // Store-adjustable goods: the longest matching prefix row wins ("0103" says no).
+  const std::string sql =
+      "select f_zdjbz from tbmdzdjsp where left('01030001',len(f_spbm))=f_spbm and "
+      "f_bmbm='0001' order by len(f_spbm) desc";
+  EXPECT_EQ(Scalar(sql), "0");
+  EXPECT_EQ(Scalar("select len('ab  '), left('限时限量',2), left(null,1)"), "2");
+  EXPECT_EQ(Query("select left('限时限量',2)")->AsText(0, 0), "限时");
+}
+
+TEST_F(DialectOnDemo, CountsJoinsAndDistinctAsTheBatchEntrySendsThem) {
+  const std::string all = Scalar("select count(*) from tbspda where f_mj=1");
+  const PacketPtr p = Query(
+      "select distinct s.f_spbm from tbspda s left join tbsptm t on(s.f_spbm=t.f_spbm) left join "
+      "tbgysdz g on (s.f_spbm=g.f_spbm) where f_mj=1 ");
+  EXPECT_EQ(std::to_string(p->RowCount()), all);
+  EXPECT_EQ(Scalar("select count(*)  from tbdjbmflda where f_jb=1"), "4");
+}
+
+}  // namespace
+}  // namespace zid::test
