@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 #include "qt/key_input.h"
 #include "qt/menus.h"
@@ -57,6 +59,8 @@ void Binding::Apply(const Change& change) {
   switch (change.prop) {
     case Prop::Visible:
       if (&model_ != view_.Model()) widget_->setVisible(model_.Visible());
+      // A floating control shown again comes up over its siblings.
+      if (model_.Visible() && model_.GetAlign() == Align::None) widget_->raise();
       // Siblings that flow around it (tool-bar buttons) move.
       if (Binding* parent = view_.BindingOf(model_.Parent())) view_.Place(*parent);
       break;
@@ -87,8 +91,8 @@ void Binding::ApplyBackground(const QColor& ownColor) {
 }
 
 FormView::FormView(QtUi& ui, Form& form, QWidget* hostPanel, QWidget* ownerWindow)
-    : ui_(ui), form_(&form), hostPanel_(hostPanel) {
-  Binding& root = Bind(form, hostPanel ? hostPanel : ownerWindow);
+    : ui_(ui), form_(&form), hostPanel_(hostPanel), owner_(ownerWindow) {
+  Binding& root = Bind(form, nullptr);
   window_ = root.Widget();
   if (hostPanel) {
     hostPanel->installEventFilter(this);  // the embedded window follows the panel's size
@@ -118,14 +122,42 @@ void FormView::Watch(QWidget* widget, Binding& binding) {
   widget->installEventFilter(this);
 }
 
-Binding& FormView::Bind(Control& control, QWidget* parentWidget) {
+Binding& FormView::Bind(Control& control, Binding* parent) {
+  QWidget* parentWidget = parent ? parent->Widget() : hostPanel_ ? hostPanel_.data() : owner_;
   auto made = MakeBinding(*this, control, parentWidget);
   Binding& b = *made;
+  b.parent_ = parent;
   bindings_[&control] = std::move(made);
   Watch(b.Widget(), b);
-  for (auto& child : control.Children()) Bind(*child, b.Widget());
+  for (auto& child : control.Children()) Bind(*child, &b);
   b.SyncAll();
   return b;
+}
+
+void FormView::Unbind(Binding& parent) {
+  const auto& children = parent.Model().Children();
+  std::vector<const Component*> gone;
+  for (const auto& [model, b] : bindings_) {
+    if (b->parent_ != &parent) continue;
+    const bool kept = std::any_of(children.begin(), children.end(),
+                                  [m = model](const auto& c) { return c.get() == m; });
+    if (!kept) gone.push_back(model);
+  }
+  // The control went elsewhere: its widgets and those below it go, by their bindings.
+  while (!gone.empty()) {
+    const Component* model = gone.back();
+    gone.pop_back();
+    const auto it = bindings_.find(model);
+    if (it == bindings_.end()) continue;
+    Binding* b = it->second.get();
+    for (const auto& [m, child] : bindings_) {
+      if (child->parent_ == b) gone.push_back(m);
+    }
+    widgets_.erase(b->Widget());
+    b->Widget()->hide();
+    b->Widget()->deleteLater();
+    bindings_.erase(it);
+  }
 }
 
 void FormView::Place(Binding& binding) {
@@ -242,8 +274,9 @@ void FormView::OnChange(const Change& change) {
   if (change.prop == Prop::Children) {
     Binding* parent = BindingOf(source);
     if (!parent) return;
+    Unbind(*parent);
     for (auto& child : parent->Model().Children()) {
-      if (!BindingOf(child.get())) Bind(*child, parent->Widget());
+      if (!BindingOf(child.get())) Bind(*child, parent);
     }
     Place(*parent);
     return;

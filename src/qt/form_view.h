@@ -34,6 +34,7 @@ class Binding {
   Control& Model() const { return model_; }
   QWidget* Widget() const { return widget_; }
   FormView& View() const { return view_; }
+  Binding* ParentBinding() const { return parent_; }
   // Where docked children go, in this widget's coordinates (inside borders and tab strips).
   virtual QRect DockArea() const;
   // Model to widget: everything, then one change. Refresh() does the kind's own part.
@@ -57,6 +58,10 @@ class Binding {
   FormView& view_;
   Control& model_;
   QWidget* widget_;
+
+ private:
+  friend class FormView;
+  Binding* parent_ = nullptr;
 };
 
 class FormView : public QObject {
@@ -102,7 +107,9 @@ class FormView : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  Binding& Bind(Control& control, QWidget* parentWidget);
+  Binding& Bind(Control& control, Binding* parent);
+  // Drops the bindings of controls taken out of `parent` (without touching them).
+  void Unbind(Binding& parent);
   void OnChange(const Change& change);
   void PlaceWindow();
   friend class FormBinding;
@@ -110,6 +117,7 @@ class FormView : public QObject {
   QtUi& ui_;
   Form* form_;
   QPointer<QWidget> hostPanel_;
+  QWidget* owner_;
   QPointer<QWidget> window_;
   int listener_ = 0;
   int syncing_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
@@ -134,6 +135,10 @@ bool QtUi::OpenFile(FileDialogRequest& request) {
 
 bool QtUi::SaveFile(FileDialogRequest& request) {
   return RunFileDialog(DialogParent(request.owner), request, true);
+}
+
+int QtUi::TextWidth(const Font& font, std::string_view text) {
+  return QFontMetrics(ToQFont(font)).horizontalAdvance(ToQString(std::string(text)));
 }
 
 void QtUi::ProcessMessages() {

@@ -32,6 +32,7 @@ class QtUi : public UiServices {
   bool ChooseItem(ChoiceRequest& request) override;
   bool OpenFile(FileDialogRequest& request) override;
   bool SaveFile(FileDialogRequest& request) override;
+  int TextWidth(const Font& font, std::string_view text) override;
   void ProcessMessages() override;
   bool WaitWhile(const std::function<bool()>& condition) override;
   void FormShown(Form& form) override;
