@@ -24,12 +24,17 @@ zid_install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds one build tree: zid_build DIR [cmake options...]
-zid_build() {
+# Configures one build tree: zid_configure DIR [cmake options...]
+zid_configure() {
   local dir=$1
   shift
   local gen=()
   command -v ninja >/dev/null && [ ! -f "$dir/Makefile" ] && gen=(-G Ninja)
   cmake -S . -B "$dir" "${gen[@]}" "$@"
-  cmake --build "$dir" -j "$(nproc)"
+}
+
+# Configures and builds one build tree: zid_build DIR [cmake options...]
+zid_build() {
+  zid_configure "$@"
+  cmake --build "$1" -j "$(nproc)"
 }
