@@ -191,12 +191,18 @@ class LabelBinding : public Binding {
     if (label_.Transparent()) {
       l->setAutoFillBackground(false);
     } else {
-      ApplyBackground();
+      ApplyBackground(ParentColor());  // an opaque label paints its parent's colour
     }
     view_.Place(*this);  // an auto-sized label follows its text
   }
 
  private:
+  QColor ParentColor() const {
+    for (const Control* c = label_.Parent(); c; c = c->Parent()) {
+      if (IsSet(c->GetColor())) return ToQColor(c->GetColor());
+    }
+    return ToQColor(clBtnFace);
+  }
   Label& label_;
 };
 
