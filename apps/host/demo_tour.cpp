@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTimer>
 #include <functional>
 
@@ -38,10 +39,13 @@ class Tour {
     Binding* b = view && c ? view->BindingOf(c) : nullptr;
     return b ? b->Widget() : nullptr;
   }
-  // What shows modally next is saved as `shot` and answered with the button whose caption
-  // starts with `answer` (closed when there is none).
-  void OnNextBox(const QString& shot, const QString& answer) {
-    QTimer::singleShot(400, qApp, [this, shot, answer] {
+  // Runs `action`; a box or dialog it shows modally is saved as `shot` and answered with
+  // the button whose caption starts with `answer` (closed when there is none). An action
+  // that shows nothing leaves nothing behind for the next step.
+  void Step(const std::function<void()>& action, const QString& shot, const QString& answer) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, qApp, [this, shot, answer] {
       QWidget* box = QApplication::activeModalWidget();
       if (!box) return;
       Save(box, shot);
@@ -52,11 +56,25 @@ class Tour {
         }
       }
       box->close();
+      // A box without a close box takes Esc, as its user would press it.
+      QTimer::singleShot(300, qApp, [] {
+        if (QWidget* still = QApplication::activeModalWidget()) {
+          QWidget* target = still->focusWidget() ? still->focusWidget() : still;
+          QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        }
+      });
     });
-  }
-  void Click(const char* control) {
-    if (auto* b = qobject_cast<QAbstractButton*>(WidgetOf(control))) b->click();
+    timer.start(400);
+    action();
+    timer.stop();
     Settle();
+  }
+  void Click(const char* control, const QString& shot, const QString& answer) {
+    Step(
+        [this, control] {
+          if (auto* b = qobject_cast<QAbstractButton*>(WidgetOf(control))) b->click();
+        },
+        shot, answer);
   }
 
   QStringList shots;
@@ -75,17 +93,13 @@ QStringList RunDemoTour(HostWindow& host, const QString& folder) {
   if (!host.OpenModule("modi")) return {};
   Settle(300);
   tour.Save(&host, "01-main-modi.png");
-  tour.OnNextBox("02-departments.png", "取");
-  tour.Click("btnbm");
-  tour.OnNextBox("03-query-conditions.png", "退");
-  tour.Click("ToolButton2");
-  tour.OnNextBox("04-message-box.png", "否");
-  tour.Click("btnExit");
+  tour.Click("btnbm", "02-departments.png", "×");
+  tour.Click("ToolButton2", "03-query-conditions.png", "退");
+  tour.Click("btnExit", "04-message-box.png", "否");
   host.CloseModule();
   Settle();
   // A new bill starts with the adjustment type.
-  tour.OnNextBox("05-adjustment.png", "确");
-  host.OpenModule("input");
+  tour.Step([&host] { host.OpenModule("input"); }, "05-adjustment.png", "确");
   Settle(300);
   tour.Save(&host, "06-main-input.png");
   host.CloseModule();

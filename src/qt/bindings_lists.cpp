@@ -1,5 +1,6 @@
 // Tab controls, notebooks, list views and check-list boxes.
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTabBar>
@@ -51,16 +52,23 @@ class TabControlBinding : public Binding {
     }
     bar_->setCurrentIndex(tabs_.TabIndex());
     bar_->setFont(widget_->font());
+    PlaceBar();
+    ApplyBackground();
+  }
+  Filtered Filter(QObject* watched, QEvent* e) override {
+    if (watched == widget_ && e->type() == QEvent::Resize) PlaceBar();
+    return Filtered::Continue;
+  }
+
+ private:
+  void PlaceBar() {
+    const bool bottom = tabs_.GetTabPosition() == TabPosition::Bottom;
     const int h = bar_->sizeHint().height();
     bar_->setGeometry(0, bottom ? widget_->height() - h : 0, widget_->width(), h);
     bar_->raise();
-    ApplyBackground();
-  }
-  void Apply(const Change& change) override {
-    Binding::Apply(change);
-    if (change.prop == Prop::Bounds) Refresh();
   }
 
+ public:
  private:
   TabControl& tabs_;
   QTabBar* bar_;

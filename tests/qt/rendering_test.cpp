@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -90,6 +91,11 @@ TEST_F(Rendering, EveryDialogShowsItsModel) {
     form->Show();
     Settle();
     ExpectMatchesModel(*form);
+    // ZID_SCREENSHOT_DIR: where pictures of the dialogs go (the docs' screenshots).
+    if (const char* shots = std::getenv("ZID_SCREENSHOT_DIR")) {
+      ui.ViewOf(*form)->Window()->grab().save(
+          QString("%1/dialog-%2.png").arg(shots, QString::fromStdString(form->Name())));
+    }
     form.reset();  // the view lets go of a form destroyed while shown
     Settle();
   }
