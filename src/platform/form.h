@@ -109,6 +109,9 @@ class Form : public Control {
   int SubscribeAll(ChangeListener listener);
   void UnsubscribeAll(int id);
   void Broadcast(const Change& change);
+  // Told when the form is destroyed, its derived parts already gone (renderers let go).
+  int SubscribeDestroyed(std::function<void(Form&)> listener);
+  void UnsubscribeDestroyed(int id);
 
   // Enter / Esc not used by the focused control: clicks the default / cancel button.
   bool DialogKey(KeyCode key);
@@ -133,6 +136,7 @@ class Form : public Control {
   Control* active_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::pair<int, ChangeListener>> allListeners_;
+  std::vector<std::pair<int, std::function<void(Form&)>>> destroyedListeners_;
   int nextListener_ = 1;
 };
 

@@ -49,7 +49,6 @@ bool UiServices::WaitWhile(const std::function<bool()>& condition) {
 }
 
 void UiServices::FormShown(Form&) {}
-void UiServices::FormDestroyed(Form&) {}
 
 UiServices& Ui() {
   return *current;

@@ -108,10 +108,9 @@ class UiServices {
   // (nothing left that could change the condition).
   virtual bool WaitWhile(const std::function<bool()>& condition);
   // A form was shown modelessly (Form::Show). A real user interface puts it on screen and
-  // follows its changes until it is released (Prop::Closed) or destroyed.
+  // follows its changes until it is released (Prop::Closed) or destroyed
+  // (Form::SubscribeDestroyed).
   virtual void FormShown(Form& form);
-  // A form is being destroyed (its derived parts are gone already): let go of it.
-  virtual void FormDestroyed(Form& form);
 };
 
 // The services the module uses now. Never null: without an installed implementation a

@@ -99,10 +99,14 @@ FormView::FormView(QtUi& ui, Form& form, QWidget* hostPanel, QWidget* ownerWindo
   }
   Place(root);
   listener_ = form.SubscribeAll([this](const Change& c) { OnChange(c); });
+  destroyedListener_ = form.SubscribeDestroyed([this](Form&) { Release(); });
 }
 
 FormView::~FormView() {
-  if (form_) form_->UnsubscribeAll(listener_);
+  if (form_) {
+    form_->UnsubscribeAll(listener_);
+    form_->UnsubscribeDestroyed(destroyedListener_);
+  }
   bindings_.clear();
   delete window_.data();
 }
@@ -287,6 +291,7 @@ void FormView::OnChange(const Change& change) {
 void FormView::Release() {
   if (!form_) return;
   form_->UnsubscribeAll(listener_);
+  form_->UnsubscribeDestroyed(destroyedListener_);
   form_ = nullptr;
   if (modalLoop_) modalLoop_->quit();
   if (window_) window_->hide();

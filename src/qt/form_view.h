@@ -120,6 +120,7 @@ class FormView : public QObject {
   QWidget* owner_;
   QPointer<QWidget> window_;
   int listener_ = 0;
+  int destroyedListener_ = 0;
   int syncing_ = 0;
   bool focusQueued_ = false;
   QEventLoop* modalLoop_ = nullptr;

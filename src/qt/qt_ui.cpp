@@ -91,10 +91,6 @@ void QtUi::FormShown(Form& form) {
   view->ShowWindow();
 }
 
-void QtUi::FormDestroyed(Form& form) {
-  if (FormView* view = ViewOf(form)) view->Release();
-}
-
 int QtUi::RunModal(Form& form) {
   FormView* view = ViewOf(form);
   if (!view) view = Open(form);

@@ -36,7 +36,6 @@ class QtUi : public UiServices {
   void ProcessMessages() override;
   bool WaitWhile(const std::function<bool()>& condition) override;
   void FormShown(Form& form) override;
-  void FormDestroyed(Form& form) override;
 
   // The host's widgets behind the handles it passes (panels, main window, application).
   void RegisterWindow(WindowHandle handle, QWidget* widget);

@@ -1,6 +1,6 @@
 #pragma once
-// A Qt application on the offscreen platform, the Qt user interface installed, and a fresh
-// settings folder for each test.
+// The Qt user interface installed (the application object is made by main.cpp; CTest picks
+// the offscreen platform), and a fresh settings folder for each test.
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,9 @@
 
 namespace zid {
 
-inline QApplication& TestApp() {
-  static int argc = 1;
-  static char name[] = "zid_qt_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 class QtTest : public ::testing::Test {
  protected:
   QtTest() {
-    TestApp();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::temp_directory_path() /
            ("zid_qt_" + std::string(info->test_suite_name()) + "_" + info->name());
