@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-zid_install_packages "${ZID_BUILD_PACKAGES[@]}"
+zid_install_packages "${ZID_BUILD_PACKAGES[@]}" "${ZID_QT_PACKAGES[@]}"
 
 jobs=$(nproc)
 zid_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,6 +1,7 @@
 #include "coordinator/bill_store.h"
 
 #include <set>
+#include <unordered_map>
 
 #include "coordinator/bill_numbers.h"
 #include "coordinator/dept_rights.h"
@@ -11,12 +12,6 @@
 
 namespace zid::coord {
 namespace {
-
-std::string Joined(const std::set<std::string>& items) {
-  std::string out;
-  for (const auto& s : items) out += (out.empty() ? "" : ", ") + s;
-  return out;
-}
 
 std::string CellText(const DataPacket& p, size_t row, std::string_view field) {
   const int f = p.FindField(field);
@@ -29,30 +24,43 @@ int ParseBillType(const std::string& text) {
   return static_cast<int>(type);
 }
 
-// Refuses lines whose department is outside `range`.
+// Refuses lines whose department is outside `range`. Bills repeat a few departments over
+// many goods, so each distinct one is looked up once.
 void CheckLines(const DataPacket* lines, const DeptRange& range, const char* action) {
   if (!lines) return;
   const int kind = lines->FindField("f_bmlx"), code = lines->FindField("f_bmbm");
+  std::unordered_map<std::string, bool> seen;  // kind digit + code: covered
   std::set<std::string> outside;
+  std::string key;
   for (size_t r = 0; r < lines->RowCount(); ++r) {
-    const int k =
-        kind < 0 || lines->IsNull(r, kind) ? 1 : static_cast<int>(lines->Value(r, kind).AsInt());
-    const std::string dept = code < 0 ? std::string() : lines->AsText(r, code);
-    if (!range.Covers(k, dept)) outside.insert(dept);
+    const bool category =
+        kind >= 0 && !lines->IsNull(r, kind) && lines->Value(r, kind).AsInt() == 0;
+    key.assign(1, category ? '0' : '1');
+    if (code >= 0 && !lines->IsNull(r, code)) key += lines->Value(r, code).AsText();
+    auto it = seen.find(key);
+    if (it == seen.end())
+      it = seen.emplace(key, range.Covers(category ? 0 : 1, key.substr(1))).first;
+    if (!it->second) outside.insert(key.substr(1));
   }
   if (!outside.empty())
-    throw Refusal("部门 " + Joined(outside) + " 不在 " + range.Employee() + " 的分管范围内，不能" +
-                  action + "！");
+    throw Refusal("部门 " + JoinTexts(outside) + " 不在 " + range.Employee() +
+                  " 的分管范围内，不能" + action + "！");
 }
 
 // Goods named by the bill must be in the archive.
 void CheckGoods(SqliteDb& db, const DataPacket* goods, const DataPacket* lines) {
-  std::set<std::string> codes;
+  std::set<std::string, std::less<>> codes;
   for (const DataPacket* p : {goods, lines}) {
     if (!p) continue;
     const int f = p->FindField("f_spbm");
     if (f < 0) throw Refusal("单据数据包缺少 f_spbm 字段");
-    for (size_t r = 0; r < p->RowCount(); ++r) codes.insert(p->AsText(r, f));
+    std::string last;
+    for (size_t r = 0; r < p->RowCount(); ++r) {
+      std::string code = p->AsText(r, f);
+      if (code == last) continue;
+      if (!codes.contains(code)) codes.insert(code);
+      last = std::move(code);
+    }
   }
   std::set<std::string> missing;
   Statement s = db.Prepare("select 1 from tbspda where f_spbm=?");
@@ -61,7 +69,7 @@ void CheckGoods(SqliteDb& db, const DataPacket* goods, const DataPacket* lines) 
     if (!s.Step()) missing.insert(c);
     s.Reset();
   }
-  if (!missing.empty()) throw Refusal("商品 " + Joined(missing) + " 不存在，不能保存！");
+  if (!missing.empty()) throw Refusal("商品 " + JoinTexts(missing) + " 不存在，不能保存！");
 }
 
 void InsertRows(SqliteDb& db, const std::string& ym, MonthTable table, const std::string& billNo,
@@ -131,8 +139,9 @@ PacketPtr LoadRows(SqliteDb& db, const std::string& ym, MonthTable table,
         list += "g." + f.name;
     }
     Statement s = db.Prepare("select " + list + " from " + MonthTableName(ym, table) +
-                             " g left join tbcsda c on c.f_csbm=g.f_sccsbm left join tbspda s on "
-                             "s.f_spbm=g.f_spbm where g.f_djh=? order by g.f_hh");
+                             " g left join tbspda s on s.f_spbm=g.f_spbm left join tbcsda c on "
+                             "c.f_csbm=coalesce(nullif(g.f_sccsbm,''), s.f_sccsbm) "
+                             "where g.f_djh=? order by g.f_hh");
     s.Bind(1, billNo);
     PacketBuilder b(GoodsRecordFields());
     AppendRows(s, b);
@@ -141,15 +150,27 @@ PacketPtr LoadRows(SqliteDb& db, const std::string& ym, MonthTable table,
   std::string list;
   for (const ColumnDef& c : Columns(table))
     list += (list.empty() ? "" : ", ") + std::string(c.name);
-  Statement s = db.Prepare("select " + list + " from " + MonthTableName(ym, table) +
-                           " where f_djh=? order by f_hh");
-  s.Bind(1, billNo);
+  const std::string name = MonthTableName(ym, table);
   PacketBuilder b(ToFieldDefs(Columns(table)));
+  // Sized up front: a bill may have a hundred thousand lines.
+  Statement count = db.Prepare("select count(*) from " + name + " where f_djh=?");
+  count.Bind(1, billNo);
+  if (count.Step()) b.Reserve(static_cast<size_t>(count.Int(0)));
+  Statement s = db.Prepare("select " + list + " from " + name + " where f_djh=? order by f_hh");
+  s.Bind(1, billNo);
   AppendRows(s, b);
   return b.Build();
 }
 
 }  // namespace
+
+std::vector<FieldDef> BillHeaderFields() {
+  return {{"f_djh", FieldType::Text, 20},    {"f_zdrq", FieldType::Text, 20},
+          {"f_zdrbm", FieldType::Text, 20},  {"f_zdrmc", FieldType::Text, 20},
+          {"f_djbz", FieldType::Memo, 0},    {"f_Lxbm", FieldType::Text, 20},
+          {"f_dqbm", FieldType::Text, 20},   {"f_xh", FieldType::Integer, 0},
+          {"f_zxbz", FieldType::Integer, 0}, {"f_djlx", FieldType::Integer, 0}};
+}
 
 BillHeader ReadBillHeader(SqliteDb& db, const std::string& ym, const std::string& billNo) {
   CheckYearMonth(ym);
@@ -209,6 +230,7 @@ std::string StoreBill(Server& server, const std::string& ym, const std::string& 
 Variant LoadBill(Server& server, const std::string& ym, const std::string& billNo,
                  const std::string& billType, const std::string& op, bool& inRange) {
   SqliteDb& db = *server.db;
+  Transaction snapshot(db, Transaction::kRead);  // header and details of one moment
   const BillHeader head = ReadBillHeader(db, ym, billNo);
   if (head.type != ParseBillType(billType))
     throw Refusal("单据 " + billNo + " 不是类型 " + billType + " 的单据");
@@ -219,16 +241,7 @@ Variant LoadBill(Server& server, const std::string& ym, const std::string& billN
       "select f_djh, f_zdrq, f_zdrbm, f_zdrmc, f_djbz, f_Lxbm, f_dqbm, f_xh, f_zxbz, f_djlx from " +
       MonthTableName(ym, MonthTable::Header) + " where f_djh=?");
   h.Bind(1, billNo);
-  PacketBuilder hb({{"f_djh", FieldType::Text, 20},
-                    {"f_zdrq", FieldType::Text, 20},
-                    {"f_zdrbm", FieldType::Text, 20},
-                    {"f_zdrmc", FieldType::Text, 20},
-                    {"f_djbz", FieldType::Memo, 0},
-                    {"f_Lxbm", FieldType::Text, 20},
-                    {"f_dqbm", FieldType::Text, 20},
-                    {"f_xh", FieldType::Integer, 0},
-                    {"f_zxbz", FieldType::Integer, 0},
-                    {"f_djlx", FieldType::Integer, 0}});
+  PacketBuilder hb(BillHeaderFields());
   AppendRows(h, hb);
   out[0] = hb.Build();
   for (const BillSlot& slot : DetailSlots()) out[slot.slot] = LoadRows(db, ym, slot.table, billNo);
@@ -238,6 +251,7 @@ Variant LoadBill(Server& server, const std::string& ym, const std::string& billN
   } catch (const Refusal&) {
     inRange = false;
   }
+  snapshot.Commit();
   return out;
 }
 

@@ -4,8 +4,10 @@
 // and every department of its lines lies in the range of the employee responsible.
 
 #include <string>
+#include <vector>
 
 #include "coordinator/server.h"
+#include "platform/data_packet.h"
 #include "platform/variant.h"
 
 namespace zid::coord {
@@ -19,6 +21,9 @@ Variant LoadBill(Server& server, const std::string& ym, const std::string& billN
                  const std::string& billType, const std::string& op, bool& inRange);
 // CallProc2 3.
 void DeleteBill(Server& server, const std::string& ym, const std::string& billNo);
+
+// The header packet of a loaded bill; a stored bill's header takes the first eight.
+std::vector<FieldDef> BillHeaderFields();
 
 // The stored header of a bill, or a Refusal "单据 X 不存在".
 struct BillHeader {

@@ -92,14 +92,9 @@ void MakeBill(Server& server, const BillPlan& plan) {
     b.SetInt(field("f_xc"), 2);
   });
 
-  PacketBuilder header({{"f_djh", FieldType::Text, 20},
-                        {"f_zdrq", FieldType::Text, 20},
-                        {"f_zdrbm", FieldType::Text, 20},
-                        {"f_zdrmc", FieldType::Text, 20},
-                        {"f_djbz", FieldType::Memo, 0},
-                        {"f_lxbm", FieldType::Text, 20},
-                        {"f_dqbm", FieldType::Text, 20},
-                        {"f_xh", FieldType::Integer, 0}});
+  auto fields = BillHeaderFields();
+  fields.resize(8);
+  PacketBuilder header(std::move(fields));
   header.AddRow();
   header.SetText(1, std::string(plan.ym) == "cur" ? today : ym + "20");
   header.SetText(2, plan.maker);

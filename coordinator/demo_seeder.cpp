@@ -231,10 +231,10 @@ class Seeder {
         supplier.Bind(5, Round(r.cost * 1.08, 0.01)).Bind(6, "60").Bind(7, "1").Run();
       }
       if (i % 20 == 19 && i >= 2 * groups) {
-        bundle.Bind(1, r.code).Bind(2, MakeGoods(i - groups, codeWidth_, today_).code);
-        bundle.Bind(3, 2.0).Run();
-        bundle.Bind(1, r.code).Bind(2, MakeGoods(i - 2 * groups, codeWidth_, today_).code);
-        bundle.Bind(3, 1.0).Run();
+        const std::string first = MakeGoods(i - groups, codeWidth_, today_).code;
+        const std::string second = MakeGoods(i - 2 * groups, codeWidth_, today_).code;
+        bundle.Bind(1, r.code).Bind(2, first).Bind(3, 2.0).Run();
+        bundle.Bind(1, r.code).Bind(2, second).Bind(3, 1.0).Run();
       }
       int attr = 1;
       if (i % 3 == 0) attribute.Bind(1, r.code).Bind(2, attr++).Bind(3, "04").Run();

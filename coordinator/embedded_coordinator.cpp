@@ -15,7 +15,10 @@ namespace coord {
 
 std::unique_ptr<SqliteDb> OpenDatabase(const std::string& path, const ServerClock* clock) {
   auto db = std::make_unique<SqliteDb>(path);
-  db->Exec("pragma foreign_keys=off; pragma journal_mode=wal; pragma synchronous=normal");
+  // WAL lets readers and the writer overlap; mapping the file spares a system call per page read.
+  db->Exec(
+      "pragma journal_mode=wal; pragma synchronous=normal; pragma mmap_size=268435456; "
+      "pragma cache_size=-32768");
   MigrateToCurrent(*db);
   RegisterSqlFunctions(db->Handle(), clock);
   return db;

@@ -8,12 +8,6 @@
 namespace zid::coord {
 namespace {
 
-std::string Joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (const auto& s : items) out += (out.empty() ? "" : ", ") + s;
-  return out;
-}
-
 // Runs `sql` once per goods code (its one parameter) and gathers the rows in goods order.
 PacketPtr PerGoods(SqliteDb& db, std::vector<FieldDef> fields, const std::string& sql,
                    const std::vector<std::string>& goods) {
@@ -165,7 +159,7 @@ Variant BuildGoodsArray(Server& server, const std::vector<std::string>& goods,
       s.Reset();
     }
   }
-  if (!unknown.empty()) throw Refusal("部门或部门分类 " + Joined(unknown) + " 不存在");
+  if (!unknown.empty()) throw Refusal("部门或部门分类 " + JoinTexts(unknown) + " 不存在");
 
   Variant out = Variant::MakeArray(0, 10);
   out[1] = GoodsRecords(db, goods);

@@ -32,6 +32,14 @@ const std::string& RequestField(const std::vector<std::string>& fields, size_t i
 // Raises Refusal unless `ym` is a year-month.
 void CheckYearMonth(std::string_view ym);
 
+// Codes for a refusal text: "a, b, c".
+template <class Range>
+std::string JoinTexts(const Range& items) {
+  std::string out;
+  for (const auto& s : items) out += (out.empty() ? "" : ", ") + std::string(s);
+  return out;
+}
+
 // Slot `slot` of a bill array as a packet, or nullptr when the slot is empty or missing.
 PacketPtr SlotPacket(const Variant& array, int slot);
 

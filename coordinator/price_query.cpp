@@ -10,11 +10,6 @@
 namespace zid::coord {
 namespace {
 
-struct Candidate {
-  std::int64_t id;
-  int specificity;
-};
-
 bool Covers(std::string_view from, std::string_view to, std::string_view start,
             std::string_view end, const std::string& date, const std::string& yesterday,
             const std::string& time) {
@@ -34,8 +29,8 @@ PriceQuery::PriceQuery(const std::string& path) {
   deptPrice_ = db_->Prepare("select f_xsdj from tbbmspjg where f_spbm=? and f_bmbm=?");
   lines_ = db_->Prepare(
       "select f_id, f_jgfs, f_xsxl_xsdj, f_qsrq, f_jsrq, f_qssj, f_jssj, f_xlsl, f_xdsl, f_sdxl, "
-      "f_xc, f_fmbz, f_djny, f_djh from tbxsxljg where f_spbm=? and f_bmbm=? and f_qsrq<=? and "
-      "f_jsrq>=?");
+      "f_xc, f_fmbz, f_djny, f_djh from tbxsxljg where f_spbm=?1 and f_bmbm=?2 and f_qsrq<=?3 "
+      "and f_jsrq>=?4 and (f_qssj>f_jssj or (f_qssj<=?5 and f_jssj>=?5))");
   Statement cats = db_->Prepare("select f_spbm from tbspda where f_mj=0");
   while (cats.Step()) goodsCategories_.insert(cats.Text(0));
   // A department belongs to the categories it is filed under and to their ancestors.
@@ -95,20 +90,19 @@ PriceInEffect PriceQuery::At(const std::string& goods, const std::string& dept,
 
   bool found = false;
   std::int64_t bestId = -1;
-  int bestRank = 0;
-  for (size_t g = 0; g < goodsCodes.size(); ++g) {
+  for (size_t g = 0; g < goodsCodes.size() && !found; ++g) {
     for (size_t d = 0; d < deptCodes.size(); ++d) {
-      const int rank = -static_cast<int>(g * deptCodes.size() + d);
-      if (found && rank < bestRank) continue;
+      // The first code pair with a covering line is the most specific one.
+      if (found) break;
       lines_.Bind(1, goodsCodes[g]).Bind(2, deptCodes[d]).Bind(3, date).Bind(4, yesterday);
+      lines_.Bind(5, time);
       while (lines_.Step()) {
         if (!Covers(lines_.TextView(3), lines_.TextView(4), lines_.TextView(5), lines_.TextView(6),
                     date, yesterday, time))
           continue;
         const std::int64_t id = lines_.Int(0);
-        if (found && (rank < bestRank || (rank == bestRank && id < bestId))) continue;
+        if (found && id < bestId) continue;
         found = true;
-        bestRank = rank;
         bestId = id;
         r.limited = true;
         r.mode = static_cast<int>(lines_.Int(1));

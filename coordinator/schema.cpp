@@ -96,11 +96,18 @@ create table tbxsxljg(f_id INTEGER primary key, f_spbm)sql" CODE R"sql(, f_bmbm)
 create index tbxsxljg_spbm_bmbm on tbxsxljg(f_spbm, f_bmbm);
 )sql";
 
+// Version 3: the index of prices in effect carries their dates and times, so that the price
+// query filters the lines of a goods and department without reading them.
+constexpr const char* kVersion3 = R"sql(
+drop index tbxsxljg_spbm_bmbm;
+create index tbxsxljg_spbm_bmbm on tbxsxljg(f_spbm, f_bmbm, f_jsrq, f_qsrq, f_qssj, f_jssj);
+)sql";
+
 #undef T
 #undef CODE
 #undef MEMO
 
-constexpr std::array<const char*, kSchemaVersion> kMigrations{kVersion1, kVersion2};
+constexpr std::array<const char*, kSchemaVersion> kMigrations{kVersion1, kVersion2, kVersion3};
 
 constexpr ColumnDef kHeader[] = {
     {"f_djlx", ColKind::Int},   {"f_zdrq", ColKind::Text},  {"f_zdrbm", ColKind::Text},

@@ -12,12 +12,6 @@
 namespace zid::coord {
 namespace {
 
-std::string Joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (const auto& s : items) out += (out.empty() ? "" : ", ") + s;
-  return out;
-}
-
 // The departments of a request packet (f_bmlx, f_bmbm, f_flbm), in order.
 std::vector<DeptRequest> DeptRequests(const DataPacket& p, const DeptRange* range) {
   const int kind = p.FindField("f_bmlx"), code = p.FieldIndex("f_bmbm"),
@@ -97,9 +91,10 @@ Variant ImportGoods(Server& server, const std::string& request, const Variant& d
   }
   const std::string keyName = byNumber ? "商品货号" : "商品编码";
   std::vector<std::string> refusals;
-  if (!missing.empty()) refusals.push_back(keyName + " " + Joined(missing) + " 不存在，不能导入！");
+  if (!missing.empty())
+    refusals.push_back(keyName + " " + JoinTexts(missing) + " 不存在，不能导入！");
   if (!ambiguous.empty())
-    refusals.push_back(keyName + " " + Joined(ambiguous) + " 对应多个商品，不能导入！");
+    refusals.push_back(keyName + " " + JoinTexts(ambiguous) + " 对应多个商品，不能导入！");
   if (!refusals.empty()) throw Refusal(refusals);
   return BuildGoodsArray(server, goods, DeptRequests(*depts, &range));
 }

@@ -86,8 +86,8 @@ Statement& Statement::operator=(Statement&& o) noexcept {
 }
 
 Statement& Statement::Bind(int index, std::string_view text) {
-  if (sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) !=
-      SQLITE_OK)
+  if (sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                        SQLITE_TRANSIENT) != SQLITE_OK)
     Fail(db_, "");
   return *this;
 }
@@ -152,8 +152,8 @@ double Statement::Float(int col) const {
   return sqlite3_column_double(stmt_, col);
 }
 
-Transaction::Transaction(SqliteDb& db) : db_(db) {
-  db_.Exec("begin immediate");
+Transaction::Transaction(SqliteDb& db, Kind kind) : db_(db) {
+  db_.Exec(kind == kWrite ? "begin immediate" : "begin");
 }
 
 Transaction::~Transaction() {

@@ -47,7 +47,7 @@ class Statement {
   sqlite3_stmt* Handle() const { return stmt_; }
   explicit operator bool() const { return stmt_ != nullptr; }
 
-  // Parameters count from 1. Texts are bound without copying: they must outlive Step().
+  // Parameters count from 1. Texts are copied, so temporaries may be bound.
   Statement& Bind(int index, std::string_view text);
   Statement& Bind(int index, std::int64_t value);
   Statement& Bind(int index, int value) { return Bind(index, std::int64_t{value}); }
@@ -80,10 +80,12 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// BEGIN IMMEDIATE on construction; rolls back on destruction unless committed.
+// Begins on construction (BEGIN IMMEDIATE to write; a plain BEGIN for a consistent read of
+// several statements); rolls back on destruction unless committed.
 class Transaction {
  public:
-  explicit Transaction(SqliteDb& db);
+  enum Kind { kWrite, kRead };
+  explicit Transaction(SqliteDb& db, Kind kind = kWrite);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

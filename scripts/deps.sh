@@ -3,6 +3,10 @@
 
 ZID_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config
                     libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# The Qt backend and the desktop host: Qt Widgets, its platform plugins (xcb for a display,
+# offscreen for tests and screenshots), a font with Chinese glyphs, and a virtual display
+# for trying the host without a screen.
+ZID_QT_PACKAGES=(qt6-base-dev qt6-qpa-plugins fonts-wqy-zenhei xvfb xauth)
 
 zid_install_packages() {
   local missing=() p
@@ -20,12 +24,17 @@ zid_install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds one build tree: zid_build DIR [cmake options...]
-zid_build() {
+# Configures one build tree: zid_configure DIR [cmake options...]
+zid_configure() {
   local dir=$1
   shift
   local gen=()
   command -v ninja >/dev/null && [ ! -f "$dir/Makefile" ] && gen=(-G Ninja)
   cmake -S . -B "$dir" "${gen[@]}" "$@"
-  cmake --build "$dir" -j "$(nproc)"
+}
+
+# Configures and builds one build tree: zid_build DIR [cmake options...]
+zid_build() {
+  zid_configure "$@"
+  cmake --build "$1" -j "$(nproc)"
 }

@@ -47,7 +47,7 @@ void TDreamClass::MakePopupList() {
   list->SetVisible(false);
   list->SetRowSelect(true);
   list->SetHeight(kListHeight);
-  // Freed with a panel that outlived its contract: carry on with a fresh list.
+  // The panel holding it was freed before the object: carry on with a fresh list.
   list->onDestroyed = [this] {
     Level_ = 0;
     Choosing_ = false;
@@ -117,12 +117,15 @@ void TDreamClass::PlacePopup(int left, int top) {
 
 void TDreamClass::ShowPopup() {
   ListView& list = *PopupList_;
+  // A list refilled in place is already connected, and its handler is running.
+  if (!list.Visible()) {
+    list.OnKeyDown = [this](Control& c, KeyCode& key, ShiftState shift) {
+      HandleListKeyDown(c, key, shift);
+    };
+    list.OnExit = [this](Control& c) { HandleListExit(c); };
+    list.OnDblClick = [this](Control& c) { HandleListDblClick(c); };
+  }
   list.Show();
-  list.OnKeyDown = [this](Control& c, KeyCode& key, ShiftState shift) {
-    HandleListKeyDown(c, key, shift);
-  };
-  list.OnExit = [this](Control& c) { HandleListExit(c); };
-  list.OnDblClick = [this](Control& c) { HandleListDblClick(c); };
   list.SetFocus();
   list.SetItemIndex(0);
 }

@@ -31,6 +31,9 @@ Form::Form(std::string name, Form* owner)
 }
 
 Form::~Form() {
+  // A renderer showing the form lets go of it here (the derived parts are gone already).
+  const auto destroyed = std::move(destroyedListeners_);
+  for (const auto& l : destroyed) l.second(*this);
   active_ = nullptr;
   allListeners_.clear();
   DestroyChildren();
@@ -55,6 +58,7 @@ void Form::SetActiveControl(Control* c) {
 }
 
 void Form::VisibleChanged() {
+  if (Visible() && !modal_) Ui().FormShown(*this);
   Notify(Prop::Shown);
   if (Visible()) {
     if (OnShow) OnShow(*this);
@@ -109,6 +113,13 @@ void Form::Close() {
   if (action == CloseAction::Free) Release();
 }
 
+bool Form::UserClose() {
+  if (!Visible() || borderStyle_ == zid::BorderStyle::None || !titleBar_ || !titleBarButtons_) {
+    return false;
+  }
+  return RunGuarded([this] { Close(); });
+}
+
 void Form::Release() {
   if (released_) return;
   released_ = true;
@@ -125,6 +136,15 @@ bool Form::SendMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
 int Form::SubscribeAll(ChangeListener listener) {
   allListeners_.emplace_back(nextListener_, std::move(listener));
   return nextListener_++;
+}
+
+int Form::SubscribeDestroyed(std::function<void(Form&)> listener) {
+  destroyedListeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void Form::UnsubscribeDestroyed(int id) {
+  std::erase_if(destroyedListeners_, [id](const auto& l) { return l.first == id; });
 }
 
 void Form::UnsubscribeAll(int id) {

@@ -89,6 +89,9 @@ class Form : public Control {
   // Closes as the close box does: OnCloseQuery, OnClose (action Hide by default); Free
   // hides the form and releases it. A modal form gets mrCancel instead.
   void Close();
+  // The user closes the window (close box, Alt+F4): as Close() when the title bar has its
+  // buttons; false when the form cannot take it. Errors go to ReportUncaught.
+  virtual bool UserClose();
   // Marks the form closed for good and calls OnRelease; the form's owner deletes it later.
   void Release();
   bool Released() const { return released_; }
@@ -106,6 +109,9 @@ class Form : public Control {
   int SubscribeAll(ChangeListener listener);
   void UnsubscribeAll(int id);
   void Broadcast(const Change& change);
+  // Told when the form is destroyed, its derived parts already gone (renderers let go).
+  int SubscribeDestroyed(std::function<void(Form&)> listener);
+  void UnsubscribeDestroyed(int id);
 
   // Enter / Esc not used by the focused control: clicks the default / cancel button.
   bool DialogKey(KeyCode key);
@@ -130,6 +136,7 @@ class Form : public Control {
   Control* active_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::pair<int, ChangeListener>> allListeners_;
+  std::vector<std::pair<int, std::function<void(Form&)>>> destroyedListeners_;
   int nextListener_ = 1;
 };
 

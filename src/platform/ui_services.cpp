@@ -48,6 +48,8 @@ bool UiServices::WaitWhile(const std::function<bool()>& condition) {
   return true;
 }
 
+void UiServices::FormShown(Form&) {}
+
 UiServices& Ui() {
   return *current;
 }

@@ -107,6 +107,10 @@ class UiServices {
   // Processes messages while `condition` holds. Returns false when it gave up waiting
   // (nothing left that could change the condition).
   virtual bool WaitWhile(const std::function<bool()>& condition);
+  // A form was shown modelessly (Form::Show). A real user interface puts it on screen and
+  // follows its changes until it is released (Prop::Closed) or destroyed
+  // (Form::SubscribeDestroyed).
+  virtual void FormShown(Form& form);
 };
 
 // The services the module uses now. Never null: without an installed implementation a

@@ -23,6 +23,7 @@ std::string Quote(std::string_view text) {
     switch (c) {
       case '\n': out += "\\n"; break;
       case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       default: out += c;

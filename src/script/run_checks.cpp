@@ -156,6 +156,7 @@ void ScenarioRun::ExpectQuery(const Command& c) {
 
 void ScenarioRun::ExpectClosed(const Command& c) {
   host_.Pump();
+  if (!panel_) return Verify(c.line, false, "the window closed", "no window was opened");
   Form* w = Window();
   Verify(c.line, w == nullptr, "the window closed", w ? w->Name() + " still open" : "");
 }

@@ -126,35 +126,29 @@ int RunnerUi::RunModal(Form& form) {
   return ScriptedUi::RunModal(form);
 }
 
+void RunnerUi::HandOver(std::list<Queued<Text>>& queue, void (ScriptedUi::*give)(Text)) {
+  if (queue.empty()) return;
+  (this->*give)(std::move(queue.front().value));
+  queue.pop_front();
+}
+
 bool RunnerUi::InputText(InputRequest& request) {
-  if (!inputs_.empty()) {
-    QueueInput(std::move(inputs_.front().value));
-    inputs_.pop_front();
-  }
+  HandOver(inputs_, &ScriptedUi::QueueInput);
   return ScriptedUi::InputText(request);
 }
 
 bool RunnerUi::ChooseItem(ChoiceRequest& request) {
-  if (!choices_.empty()) {
-    QueueChoice(std::move(choices_.front().value));
-    choices_.pop_front();
-  }
+  HandOver(choices_, &ScriptedUi::QueueChoice);
   return ScriptedUi::ChooseItem(request);
 }
 
 bool RunnerUi::OpenFile(FileDialogRequest& request) {
-  if (!files_.empty()) {
-    QueueOpenFile(std::move(files_.front().value));
-    files_.pop_front();
-  }
+  HandOver(files_, &ScriptedUi::QueueOpenFile);
   return ScriptedUi::OpenFile(request);
 }
 
 bool RunnerUi::SaveFile(FileDialogRequest& request) {
-  if (!files_.empty()) {
-    QueueSaveFile(std::move(files_.front().value));
-    files_.pop_front();
-  }
+  HandOver(files_, &ScriptedUi::QueueSaveFile);
   return ScriptedUi::SaveFile(request);
 }
 

@@ -64,6 +64,8 @@ class RunnerUi : public ScriptedUi {
     ModalAction action;
   };
   using Text = std::optional<std::string>;
+  // Hands the oldest queued text to ScriptedUi just before its dialog asks for it.
+  void HandOver(std::list<Queued<Text>>& queue, void (ScriptedUi::*give)(Text));
 
   std::list<Queued<AnswerItem>> answers_;
   std::list<Queued<ModalItem>> modals_;

@@ -34,8 +34,7 @@ class ScenarioDatabase {
 using DatabaseFactory =
     std::function<std::unique_ptr<ScenarioDatabase>(const std::filesystem::path& folder)>;
 
-// The embedded coordinator's SQLite file, when this build has the coordinator; otherwise a
-// database that explains it is missing.
+// The embedded coordinator's SQLite file, "scenario.db" in the scenario's folder.
 DatabaseFactory EmbeddedDatabaseFactory();
 
 }  // namespace zid::script

@@ -16,7 +16,7 @@ struct Lexeme {
 };
 
 // Reads one line (without its line break). `#` outside a text starts a comment. Texts take
-// the escapes \" \\ \n \t. Raises std::invalid_argument with the reason for a bad line.
+// the escapes \" \\ \n \r \t. Raises std::invalid_argument with the reason for a bad line.
 std::vector<Lexeme> LexLine(std::string_view line);
 
 }  // namespace zid::script

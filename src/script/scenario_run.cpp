@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "common/settings.h"
+#include "coordinator/embedded_coordinator.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "script/scenario_grammar.h"
@@ -13,8 +14,7 @@
 namespace zid::script {
 namespace {
 
-// The demo database's head-office operator: unrestricted.
-constexpr const char* kDefaultOperator = "8001";
+constexpr const char* kDefaultOperator = demo::kHeadOfficeOperator;
 constexpr std::string_view kScratchPrefix = "$SCRATCH/";
 
 std::filesystem::path MakeScratchFolder() {

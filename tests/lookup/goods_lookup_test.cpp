@@ -149,9 +149,7 @@ TEST_F(GoodsLookupTest, StockSwitchOrdersLeavesByDescendingStock) {
   Lookup(kGoodsByName, "品");
   // Equal stock keeps the result order; a later leaf above 0 passes the node.
   EXPECT_EQ(Codes(), (std::vector<std::string>{"B", "A", "D", "N", "C", "E"}));
-  std::vector<std::string> shown;
-  for (const auto& item : List().Items()) shown.push_back(item.subItems.back());
-  EXPECT_EQ(shown, (std::vector<std::string>{"7.46", "5.00", "5.00", "0.00", "0.00", "0.00"}));
+  EXPECT_EQ(Column(5), (std::vector<std::string>{"7.46", "5.00", "5.00", "0.00", "0.00", "0.00"}));
   EXPECT_TRUE(ui.Shown().empty()) << "a failed stock query is stock 0, not a message";
   EXPECT_EQ(Dream().GoodsStockQty("202611", "B"), 7.456);
   EXPECT_EQ(Dream().GoodsStockQty("202611", "C"), 0);

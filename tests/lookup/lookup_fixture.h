@@ -1,6 +1,6 @@
 #pragma once
-// A window with a panel for the pop-up list and two edits that take the focus back, a
-// scripted UI, and a fake coordinator that answers statements from a table.
+// Fixtures of the lookup tests: a window for the pop-up list, a scripted UI that measures
+// texts, and a scripted coordinator that answers statements from a table.
 
 #include <gtest/gtest.h>
 
@@ -81,9 +81,11 @@ class MeasuringUi : public ScriptedUi {
   }
 };
 
-class LookupFixture : public ::testing::Test {
+// A window with a panel that takes the pop-up list and two edits that take the focus back.
+// Derived fixtures say which coordinator the lookup object talks to.
+class LookupWindowTest : public ::testing::Test {
  protected:
-  LookupFixture() {
+  LookupWindowTest() {
     SetUi(&ui);
     form.SetClientSize(800, 400);
     panel = &form.Add<Panel>("PanelMain");
@@ -92,18 +94,50 @@ class LookupFixture : public ::testing::Test {
     other = &panel->Add<Edit>("edtOther");
     form.Show();
     grid->SetFocus();
-    coor->SetHandler([this](std::int32_t id, std::span<Variant> args) { return Answer(id, args); });
-    params = ParamPacket({{"dqny", "202612"}});
   }
-  ~LookupFixture() override {
+  ~LookupWindowTest() override {
     dream.reset();
     SetUi(nullptr);
   }
+  virtual ComPtr<ICoorDisp> OpenCoordinator() = 0;
 
   TDreamClass& Dream() {
-    if (!dream) dream = std::make_unique<TDreamClass>(ComPtr<ICoorDisp>(coor.Get()), form.Handle());
+    if (!dream) dream = std::make_unique<TDreamClass>(OpenCoordinator(), form.Handle());
     return *dream;
   }
+  // Opens a lookup the way the pricing window does: below a cell of its goods grid.
+  void Lookup(int kind, std::string_view text, int left = 10, int top = 20) {
+    Dream().LookupGoods(kind, *panel, left, top, clWhite, result, text, grid, grid);
+  }
+  ListView& List() { return Dream().PopupList(); }
+  std::vector<std::string> Codes() {
+    std::vector<std::string> codes;
+    for (const auto& item : List().Items()) codes.push_back(item.caption);
+    return codes;
+  }
+  std::vector<std::string> Column(int column) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < List().Count(); ++i) texts.push_back(List().CellText(i, column));
+    return texts;
+  }
+
+  MeasuringUi ui;
+  Form form{"FrmTenorPriceinput"};
+  Panel* panel;
+  Edit* grid;
+  Edit* other;
+  GoodsLookupResult result;
+  std::unique_ptr<TDreamClass> dream;
+};
+
+// The lookup object on a scripted coordinator that answers statements from a table.
+class LookupFixture : public LookupWindowTest {
+ protected:
+  LookupFixture() {
+    coor->SetHandler([this](std::int32_t id, std::span<Variant> args) { return Answer(id, args); });
+    params = ParamPacket({{"dqny", "202612"}});
+  }
+  ComPtr<ICoorDisp> OpenCoordinator() override { return ComPtr<ICoorDisp>(coor.Get()); }
 
   Variant Answer(std::int32_t id, std::span<Variant> args) {
     if (id == dispid::GetDBType) return Variant(dialect);
@@ -127,30 +161,12 @@ class LookupFixture : public ::testing::Test {
     return Variant(true);
   }
 
-  // Opens a lookup the way the pricing window does: below a cell of its goods grid.
-  void Lookup(int kind, std::string_view text, int left = 10, int top = 20) {
-    Dream().LookupGoods(kind, *panel, left, top, clWhite, result, text, grid, grid);
-  }
-  ListView& List() { return Dream().PopupList(); }
-  std::vector<std::string> Codes() {
-    std::vector<std::string> codes;
-    for (const auto& item : List().Items()) codes.push_back(item.caption);
-    return codes;
-  }
-
-  MeasuringUi ui;
-  Form form{"FrmTenorPriceinput"};
-  Panel* panel;
-  Edit* grid;
-  Edit* other;
   ComPtr<testing::FakeCoordinator> coor = MakeCounted<testing::FakeCoordinator>();
   std::string dialect = "SQLSERVER";
   PacketPtr params;
   std::map<std::string, PacketPtr> answers;
   std::map<std::string, std::string> failing;  // statement -> the server's message
   std::vector<std::string> unanswered;
-  GoodsLookupResult result;
-  std::unique_ptr<TDreamClass> dream;
 };
 
 }  // namespace zid::test

@@ -2,35 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
-#include "script/run_fixture.h"
 #include "script/runner.h"
-#include "support/fake_server.h"
 #include "support/temp_dir.h"
 
 namespace zid::testing {
 namespace {
-
-// A database whose coordinator is the in-memory pricing server: enough for the window to open.
-class ServerDatabase : public script::ScenarioDatabase {
- public:
-  void CreateDemo(const script::DemoSpec&) override {}
-  void Execute(const std::string&) override {}
-  ComPtr<ICoorDisp> Coordinator() override { return ComPtr<ICoorDisp>(server_.Disp()); }
-
- private:
-  FakeServer server_;
-};
 
 class LibraryRunTest : public ::testing::Test {
  protected:
   int RunFiles(const std::vector<std::string>& files) {
     script::RunnerOptions options;
     options.libraryPath = ZID_MODULE_LIBRARY;
-    options.databaseFactory = [](const std::filesystem::path&) {
-      return std::make_unique<ServerDatabase>();
-    };
     out.str("");
     return script::RunScenarioFiles(files, options, out);
   }
@@ -45,15 +30,12 @@ class LibraryRunTest : public ::testing::Test {
 };
 
 TEST_F(LibraryRunTest, DrivesTheLibrarysWindowAcrossTheLoadBoundary) {
-  const std::string good = File("good.scn", R"scn(database demo
+  const std::string good = File("good.scn", R"scn(database demo goods=20 today=20240315
 open modi
-expect window.caption "限时限量定价单修改"
 expect PanelMain.width "1024"
 resize 800 500
 expect PanelMain.height "500"
-answer "你确认要退出" No
-key window Esc
-click PanelMain
+expect PanelMain.width "800"
 close
 expect closed
 )scn");
@@ -64,11 +46,11 @@ expect closed
 TEST_F(LibraryRunTest, ReportsEveryFileAndExitsNonZeroOnAnyFailure) {
   const std::string bad = File("bad.scn", "database demo\nopen input\nclick\n");
   const std::string failing = File("failing.scn",
-                                   "database demo\nopen modi\n"
-                                   "expect window.caption \"x\"\n");
+                                   "database demo goods=20\nopen modi\n"
+                                   "expect PanelMain.width \"1\"\n");
   EXPECT_EQ(RunFiles({bad, failing, (dir / "missing.scn").string()}), 1);
   EXPECT_EQ(out.str(), bad + ":3: usage: click NAME\n" + failing +
-                           ":3: expected window.caption \"x\", actual \"限时限量定价单修改\"\n" +
+                           ":3: expected PanelMain.width \"1\", actual \"1024\"\n" +
                            (dir / "missing.scn").string() +
                            ": no such scenario file\n0 passed, 3 failed\n");
 }

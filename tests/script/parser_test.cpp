@@ -15,7 +15,7 @@ TEST(ScenarioParser, ReadsCommandsBlocksAndTexts) {
       "on FrmSelectBM { check tnbm \"0101 一店\" on; click btnok }\n"
       "on FrmTjlx {\n"
       "  on FrmInner { click \"返回(&E)\" }\n"
-      "  type \"say \\\"hi\\\" \\\\ a#b\\n\\tc\"\n"
+      "  type \"say \\\"hi\\\" \\\\ a#b\\r\\n\\tc\"\n"
       "}\n"
       "expect \"返回(&E)\".Enabled \"false\"\r\n",
       "x.scn");
@@ -38,7 +38,7 @@ TEST(ScenarioParser, ReadsCommandsBlocksAndTexts) {
   ASSERT_EQ(nested.body.size(), 2u);
   EXPECT_EQ(nested.body[0].body.at(0).args[0].text, "返回(&E)");
   EXPECT_EQ(nested.body[1].line, 7);
-  EXPECT_EQ(nested.body[1].args[0].text, "say \"hi\" \\ a#b\n\tc");
+  EXPECT_EQ(nested.body[1].args[0].text, "say \"hi\" \\ a#b\r\n\tc");
 
   const Command& expect = s.commands[3];
   EXPECT_EQ(expect.line, 9);

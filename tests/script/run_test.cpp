@@ -109,6 +109,8 @@ TEST_F(ScenarioRunTest, WithoutAWindowOrDatabaseNothingCanAct) {
             "the scenario with database demo\n");
   EXPECT_EQ(Run("click btnAsk\n"),
             "t.scn:1: expected an open window, actual none (open one first)\n");
+  EXPECT_EQ(Run("expect closed\n"),
+            "t.scn:1: expected the window closed, actual no window was opened\n");
 }
 
 TEST_F(ScenarioRunTest, QuestionsTakeTheQueuedAnswersInTheirOrder) {

@@ -1,0 +1,110 @@
+#include "demo_tour.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
+#include <functional>
+
+#include "host_window.h"
+#include "platform/form.h"
+#include "qt/form_view.h"
+
+namespace zid {
+namespace {
+
+void Settle(int ms = 150) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class Tour {
+ public:
+  Tour(HostWindow& host, const QString& folder) : host_(host), dir_(folder) {}
+
+  void Save(QWidget* w, const QString& name) {
+    if (!w) return;
+    const QString path = dir_.absoluteFilePath(name);
+    if (w->grab().save(path)) shots << path;
+  }
+  // The widget of a control of the module's window.
+  QWidget* WidgetOf(const char* name) {
+    Form* form = host_.ModuleWindow();
+    if (!form) return nullptr;
+    FormView* view = host_.Ui().ViewOf(*form);
+    Component* c = form->FindComponent(name);
+    Binding* b = view && c ? view->BindingOf(c) : nullptr;
+    return b ? b->Widget() : nullptr;
+  }
+  // Runs `action`; a box or dialog it shows modally is saved as `shot` and answered with
+  // the button whose caption starts with `answer` (closed when there is none). An action
+  // that shows nothing leaves nothing behind for the next step.
+  void Step(const std::function<void()>& action, const QString& shot, const QString& answer) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, qApp, [this, shot, answer] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      Save(box, shot);
+      for (auto* b : box->findChildren<QAbstractButton*>()) {
+        if (!answer.isEmpty() && b->text().startsWith(answer) && b->isVisible()) {
+          b->click();
+          return;
+        }
+      }
+      box->close();
+      // A box without a close box takes Esc, as its user would press it.
+      QTimer::singleShot(300, qApp, [] {
+        if (QWidget* still = QApplication::activeModalWidget()) {
+          QWidget* target = still->focusWidget() ? still->focusWidget() : still;
+          QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        }
+      });
+    });
+    timer.start(400);
+    action();
+    timer.stop();
+    Settle();
+  }
+  void Click(const char* control, const QString& shot, const QString& answer) {
+    Step(
+        [this, control] {
+          if (auto* b = qobject_cast<QAbstractButton*>(WidgetOf(control))) b->click();
+        },
+        shot, answer);
+  }
+
+  QStringList shots;
+
+ private:
+  HostWindow& host_;
+  QDir dir_;
+};
+
+}  // namespace
+
+QStringList RunDemoTour(HostWindow& host, const QString& folder) {
+  QDir().mkpath(folder);
+  Tour tour(host, folder);
+  Settle();
+  if (!host.OpenModule("modi")) return {};
+  Settle(300);
+  tour.Save(&host, "01-main-modi.png");
+  tour.Click("btnbm", "02-departments.png", "×");
+  tour.Click("ToolButton2", "03-query-conditions.png", "退");
+  tour.Click("btnExit", "04-message-box.png", "否");
+  host.CloseModule();
+  Settle();
+  // A new bill starts with the adjustment type.
+  tour.Step([&host] { host.OpenModule("input"); }, "05-adjustment.png", "确");
+  Settle(300);
+  tour.Save(&host, "06-main-input.png");
+  host.CloseModule();
+  Settle();
+  return tour.shots;
+}
+
+}  // namespace zid

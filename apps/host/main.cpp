@@ -1,0 +1,114 @@
+// zid-host: the desktop host of the module.
+//
+//   zid-host [--operator CODE] [--db FILE] [--library PATH] [--open input|modi]
+//            [--quit-after-open] [--screenshot FILE] [--tour FOLDER]
+//
+// Without --db it uses demo.db in the user's data folder. A database file that does not exist
+// yet is created as a demo database.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+
+#include "coordinator/embedded_coordinator.h"
+#include "demo_tour.h"
+#include "host_window.h"
+#include "module_library.h"
+#include "platform/form.h"
+
+namespace {
+
+int Fail(const QString& text) {
+  std::fprintf(stderr, "zid-host: %s\n", text.toLocal8Bit().constData());
+  if (QGuiApplication::platformName() != "offscreen") {
+    QMessageBox::critical(nullptr, "ZorIzoveDaruz", text);
+  }
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("ZorIzoveDaruz");
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription("限时限量定价单 — desktop host of the ZorIzoveDaruz module");
+  parser.addHelpOption();
+  const QCommandLineOption operatorOpt("operator", "Operator code (default: 8001).", "CODE",
+                                       zid::demo::kHeadOfficeOperator);
+  const QCommandLineOption dbOpt("db", "Coordinator database file.", "FILE");
+  const QCommandLineOption libraryOpt("library", "Module library to load.", "PATH");
+  const QCommandLineOption openOpt("open", "Open the window at start: input or modi.", "MODE");
+  const QCommandLineOption quitOpt("quit-after-open",
+                                   "Quit once the window has been painted (checks, timing).");
+  const QCommandLineOption shotOpt("screenshot", "Save the main window as PNG after opening.",
+                                   "FILE");
+  const QCommandLineOption tourOpt("tour", "Run the demo tour, saving pictures in FOLDER.",
+                                   "FOLDER");
+  parser.addOptions({operatorOpt, dbOpt, libraryOpt, openOpt, quitOpt, shotOpt, tourOpt});
+  parser.process(app);
+
+  QString db = parser.value(dbOpt);
+  try {
+    if (db.isEmpty()) {
+      const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+      QDir().mkpath(folder);
+      db = QDir(folder).filePath("demo.db");
+    }
+    if (!QFileInfo::exists(db)) {
+      std::printf("Creating the demo database %s\n", db.toLocal8Bit().constData());
+      zid::SeedDemoDatabase(db.toStdString());
+    }
+  } catch (const std::exception& e) {
+    return Fail(QString("Cannot create the demo database %1: %2").arg(db, e.what()));
+  }
+  zid::ComPtr<zid::ICoorDisp> coordinator;
+  try {
+    coordinator = zid::OpenEmbeddedCoordinator(db.toStdString());
+  } catch (const std::exception& e) {
+    return Fail(QString("Cannot open the database %1: %2").arg(db, e.what()));
+  }
+
+  zid::ModuleLibrary library;
+  const std::string path = zid::FindModuleLibrary(
+      parser.value(libraryOpt).toStdString(), QCoreApplication::applicationDirPath().toStdString());
+  if (!library.Load(path)) {
+    return Fail(QString("Cannot load the module library: %1").arg(library.Error().c_str()));
+  }
+
+  zid::HostWindow window(library, coordinator, parser.value(operatorOpt).toStdString(),
+                         QFileInfo(db).fileName());
+  window.resize(1100, 760);
+  window.show();
+
+  if (parser.isSet(tourOpt)) {
+    const QStringList shots = zid::RunDemoTour(window, parser.value(tourOpt));
+    for (const QString& s : shots) std::printf("%s\n", s.toLocal8Bit().constData());
+    return shots.isEmpty() ? 2 : 0;
+  }
+  const QString mode = parser.value(openOpt);
+  if (!mode.isEmpty()) {
+    const bool opened = window.OpenModule(mode.toStdString());
+    if (parser.isSet(quitOpt) || parser.isSet(shotOpt)) {
+      QCoreApplication::processEvents();
+      const QPixmap picture = window.grab();  // paints everything once
+      if (parser.isSet(shotOpt)) picture.save(parser.value(shotOpt));
+      if (zid::Form* f = window.ModuleWindow()) {
+        std::printf("opened %s\n", f->Name().c_str());
+      }
+      std::fflush(stdout);
+      if (parser.isSet(quitOpt)) {
+        window.CloseModule();
+        return opened ? 0 : 2;
+      }
+    }
+  }
+  return app.exec();
+}

@@ -1,0 +1,338 @@
+#include "qt/grid_canvas.h"
+
+#include <QInputMethodEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <vector>
+
+namespace zid {
+
+GridCanvas::GridCanvas(QWidget* parent, const GridSource& source)
+    : QAbstractScrollArea(parent), source_(source) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  viewport()->setMouseTracking(true);
+  setFrameShape(QFrame::StyledPanel);
+}
+
+int GridCanvas::FixedWidth() const {
+  int w = 0;
+  for (int c = 0; c < std::min(source_.FixedCols(), source_.ColCount()); ++c) {
+    w += source_.ColWidth(c);
+  }
+  return w;
+}
+
+int GridCanvas::FixedHeight() const {
+  return std::min(source_.FixedRows(), source_.RowCount()) * source_.FixedRowHeight();
+}
+
+int GridCanvas::FooterHeight() const {
+  return source_.FooterRows() * source_.BodyRowHeight();
+}
+
+int GridCanvas::ColX(int col) const {
+  const int fc = source_.FixedCols();
+  int x = 0;
+  if (col < fc) {
+    for (int c = 0; c < col; ++c) x += source_.ColWidth(c);
+    return x;
+  }
+  x = FixedWidth() - horizontalScrollBar()->value();
+  for (int c = fc; c < col; ++c) x += source_.ColWidth(c);
+  return x;
+}
+
+int GridCanvas::RowY(int row) const {
+  const int fr = source_.FixedRows();
+  const int firstFooter = source_.RowCount() - source_.FooterRows();
+  if (row < fr) return row * source_.FixedRowHeight();
+  if (row >= firstFooter) {
+    return viewport()->height() - FooterHeight() + (row - firstFooter) * source_.BodyRowHeight();
+  }
+  return FixedHeight() + (row - fr) * source_.BodyRowHeight() - verticalScrollBar()->value();
+}
+
+QRect GridCanvas::CellRect(int col, int row) const {
+  if (col < 0 || row < 0 || col >= source_.ColCount() || row >= source_.RowCount()) return {};
+  const int h = row < source_.FixedRows() ? source_.FixedRowHeight() : source_.BodyRowHeight();
+  return QRect(ColX(col), RowY(row), source_.ColWidth(col), h);
+}
+
+void GridCanvas::Relayout() {
+  const int fc = source_.FixedCols(), fr = source_.FixedRows();
+  int scrollWidth = 0;
+  for (int c = fc; c < source_.ColCount(); ++c) scrollWidth += source_.ColWidth(c);
+  const int bodyRows = std::max(0, source_.RowCount() - fr - source_.FooterRows());
+  const int bodyHeight = bodyRows * source_.BodyRowHeight();
+  const int visibleW = viewport()->width() - FixedWidth();
+  const int visibleH = viewport()->height() - FixedHeight() - FooterHeight();
+  horizontalScrollBar()->setRange(0, std::max(0, scrollWidth - visibleW));
+  horizontalScrollBar()->setPageStep(std::max(1, visibleW));
+  horizontalScrollBar()->setSingleStep(20);
+  verticalScrollBar()->setRange(0, std::max(0, bodyHeight - visibleH));
+  verticalScrollBar()->setPageStep(std::max(1, visibleH));
+  verticalScrollBar()->setSingleStep(std::max(1, source_.BodyRowHeight()));
+  viewport()->update();
+}
+
+void GridCanvas::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  Relayout();
+}
+
+void GridCanvas::EnsureVisible(int col, int row) {
+  const int fr = source_.FixedRows(), fc = source_.FixedCols();
+  const int firstFooter = source_.RowCount() - source_.FooterRows();
+  if (row >= fr && row < firstFooter) {
+    const int top = (row - fr) * source_.BodyRowHeight();
+    const int visibleH = viewport()->height() - FixedHeight() - FooterHeight();
+    QScrollBar* v = verticalScrollBar();
+    if (top < v->value()) v->setValue(top);
+    if (top + source_.BodyRowHeight() > v->value() + visibleH) {
+      v->setValue(top + source_.BodyRowHeight() - visibleH);
+    }
+  }
+  if (col >= fc && col < source_.ColCount()) {
+    int left = 0;
+    for (int c = fc; c < col; ++c) left += source_.ColWidth(c);
+    const int visibleW = viewport()->width() - FixedWidth();
+    QScrollBar* h = horizontalScrollBar();
+    if (left < h->value()) h->setValue(left);
+    if (left + source_.ColWidth(col) > h->value() + visibleW) {
+      h->setValue(left + source_.ColWidth(col) - visibleW);
+    }
+  }
+  viewport()->update();
+}
+
+bool GridCanvas::CellAt(QPoint p, int& col, int& row) const {
+  const int fr = source_.FixedRows();
+  const int firstFooter = source_.RowCount() - source_.FooterRows();
+  const int vh = viewport()->height();
+  row = -1;
+  if (p.y() < FixedHeight()) {
+    row = p.y() / std::max(1, source_.FixedRowHeight());
+  } else if (p.y() >= vh - FooterHeight() && source_.FooterRows() > 0) {
+    row = firstFooter + (p.y() - (vh - FooterHeight())) / std::max(1, source_.BodyRowHeight());
+  } else {
+    const int y = p.y() - FixedHeight() + verticalScrollBar()->value();
+    row = fr + y / std::max(1, source_.BodyRowHeight());
+    if (row >= firstFooter) return false;
+  }
+  if (row < 0 || row >= source_.RowCount()) return false;
+  for (int c = 0; c < source_.ColCount(); ++c) {
+    const int w = source_.ColWidth(c);
+    if (w <= 0) continue;
+    const int x = ColX(c);
+    const bool fixedCol = c < source_.FixedCols();
+    if (!fixedCol && x + w <= FixedWidth()) continue;  // scrolled under the fixed columns
+    if (p.x() >= x && p.x() < x + w) {
+      col = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+QRect GridCanvas::DropButtonRect(const QRect& cell) const {
+  return QRect(cell.right() - 15, cell.top() + 1, 15, cell.height() - 2);
+}
+
+void GridCanvas::DrawCell(QPainter& p, int col, int row, const QRect& r, bool) const {
+  const int firstFooter = source_.RowCount() - source_.FooterRows();
+  const bool fixed = row < source_.FixedRows() || col < source_.FixedCols() || row >= firstFooter;
+  const bool current = col == source_.CurrentCol() && row == source_.CurrentRow() && !fixed;
+  const bool editing = current && source_.Editing();
+  QColor back = source_.Background(col, row);
+  QColor ink = source_.TextColor();
+  if (editing) {
+    back = Qt::white;
+  } else if (source_.RowSelect() && row == source_.CurrentRow() && !fixed) {
+    back = palette().color(QPalette::Highlight);
+    ink = palette().color(QPalette::HighlightedText);
+  }
+  p.fillRect(r, back);
+  const int lw = source_.LineWidth();
+  if (lw > 0) {
+    p.setPen(QPen(source_.LineColor(), lw));
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+  }
+  const QRect textRect = r.adjusted(3, 0, -3 - lw, -lw);
+  const Qt::Alignment align = source_.Alignment(col, row);
+  const QString text = source_.Text(col, row);
+  p.setPen(ink);
+  p.drawText(textRect, static_cast<int>(align | Qt::TextSingleLine), text);
+  if (current && source_.DropDown(col, row)) {
+    const QRect b = DropButtonRect(r);
+    p.fillRect(b, QColor(230, 230, 230));
+    p.setPen(QColor(120, 120, 120));
+    p.drawRect(b.adjusted(0, 0, -1, -1));
+    const QPoint c = b.center();
+    p.setBrush(QColor(60, 60, 60));
+    p.drawPolygon(QPolygon(
+        {QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 3, c.y() - 1), QPoint(c.x(), c.y() + 2)}));
+    p.setBrush(Qt::NoBrush);
+  }
+  if (!current || !hasFocus()) return;
+  if (editing) {
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(r.adjusted(0, 0, -1 - lw, -1 - lw));
+    const int w = p.fontMetrics().horizontalAdvance(text);
+    int x = align & Qt::AlignRight ? textRect.right() : textRect.left() + w;
+    if (align & Qt::AlignHCenter) x = textRect.center().x() + w / 2;
+    if (!preedit_.isEmpty()) {
+      const int pw = p.fontMetrics().horizontalAdvance(preedit_);
+      QFont f = p.font();
+      f.setUnderline(true);
+      p.save();
+      p.setFont(f);
+      p.drawText(QRect(x, textRect.top(), pw + 2, textRect.height()), Qt::AlignVCenter, preedit_);
+      p.restore();
+      x += pw;
+    }
+    p.drawLine(x + 1, r.top() + 3, x + 1, r.bottom() - 3 - lw);
+  } else {
+    QPen dots(QColor(40, 40, 40), 1, Qt::DotLine);
+    p.setPen(dots);
+    p.drawRect(r.adjusted(1, 1, -2 - lw, -2 - lw));
+  }
+}
+
+void GridCanvas::paintEvent(QPaintEvent*) {
+  QPainter p(viewport());
+  p.setFont(font());
+  const int vw = viewport()->width(), vh = viewport()->height();
+  p.fillRect(QRect(0, 0, vw, vh), palette().color(QPalette::Base));
+  const int rows = source_.RowCount(), cols = source_.ColCount();
+  const int fr = std::min(source_.FixedRows(), rows), fc = std::min(source_.FixedCols(), cols);
+  const int firstFooter = std::max(fr, rows - source_.FooterRows());
+  const int fixedW = FixedWidth(), fixedH = FixedHeight(), footH = FooterHeight();
+
+  // Body rows on screen.
+  const int bodyH = std::max(1, source_.BodyRowHeight());
+  const int firstBody = fr + verticalScrollBar()->value() / bodyH;
+  const int lastBody = std::min(firstFooter - 1, firstBody + (vh - fixedH) / bodyH + 1);
+
+  struct Band {
+    int from, to;  // rows [from, to]
+    QRect clipY;
+  };
+  const Band bands[] = {{firstBody, lastBody, QRect(0, fixedH, vw, vh - fixedH - footH)},
+                        {0, fr - 1, QRect(0, 0, vw, fixedH)},
+                        {firstFooter, rows - 1, QRect(0, vh - footH, vw, footH)}};
+  const std::pair<int, int> colGroups[] = {{fc, cols - 1}, {0, fc - 1}};
+  for (const Band& band : bands) {
+    for (const auto& [c0, c1] : colGroups) {
+      const QRect clipX = c0 == 0 && fc > 0 ? QRect(0, 0, fixedW, vh) : QRect(fixedW, 0, vw, vh);
+      const QRect clip = band.clipY.intersected(clipX);
+      if (clip.isEmpty()) continue;
+      p.setClipRect(clip);
+      std::vector<const CellRange*> drawn;
+      for (int row = band.from; row <= band.to; ++row) {
+        for (int col = c0; col <= c1; ++col) {
+          if (source_.ColWidth(col) <= 0) continue;
+          QRect r = CellRect(col, row);
+          if (r.right() < clip.left() || r.left() > clip.right()) continue;
+          const CellRange* m = source_.MergeAt(col, row);
+          if (m && (m->cols > 1 || m->rows > 1)) {
+            if (std::find(drawn.begin(), drawn.end(), m) != drawn.end()) continue;
+            drawn.push_back(m);
+            const QRect first = CellRect(m->col, m->row);
+            const QRect last = CellRect(m->col + m->cols - 1, m->row + m->rows - 1);
+            r = QRect(first.topLeft(), last.bottomRight());
+            DrawCell(p, m->col, m->row, r, true);
+            continue;
+          }
+          DrawCell(p, col, row, r, false);
+        }
+      }
+    }
+  }
+}
+
+int GridCanvas::ResizeEdgeAt(QPoint p) const {
+  if (!source_.ColSizing() || p.y() >= FixedHeight()) return -1;
+  for (int c = 0; c < source_.ColCount(); ++c) {
+    const int w = source_.ColWidth(c);
+    if (w <= 0) continue;
+    if (std::abs(p.x() - (ColX(c) + w)) <= 3) return c;
+  }
+  return -1;
+}
+
+void GridCanvas::mousePressEvent(QMouseEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  if (e->button() != Qt::LeftButton) return;
+  if (const int edge = ResizeEdgeAt(pos); edge >= 0) {
+    resizing_ = edge;
+    resizeStartX_ = pos.x();
+    resizeStartWidth_ = source_.ColWidth(edge);
+    return;
+  }
+  int col = 0, row = 0;
+  if (!CellAt(pos, col, row)) return;
+  const bool onDropButton = col == source_.CurrentCol() && row == source_.CurrentRow() &&
+                            source_.DropDown(col, row) &&
+                            DropButtonRect(CellRect(col, row)).contains(pos);
+  if (onDropButton) {
+    OpenDropDown();
+  } else if (onClick) {
+    onClick(col, row);
+  }
+}
+
+void GridCanvas::OpenDropDown() {
+  const int col = source_.CurrentCol(), row = source_.CurrentRow();
+  if (!onDropDown || !source_.DropDown(col, row)) return;
+  const QRect r = CellRect(col, row);
+  onDropDown(col, row, viewport()->mapToGlobal(r.bottomLeft()));
+}
+
+void GridCanvas::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  if (resizing_ >= 0) {
+    const int width = std::max(4, resizeStartWidth_ + pos.x() - resizeStartX_);
+    if (onColumnResized) onColumnResized(resizing_, width);
+    return;
+  }
+  viewport()->setCursor(ResizeEdgeAt(pos) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+}
+
+void GridCanvas::mouseReleaseEvent(QMouseEvent*) {
+  resizing_ = -1;
+}
+
+void GridCanvas::mouseDoubleClickEvent(QMouseEvent* e) {
+  int col = 0, row = 0;
+  if (e->button() == Qt::LeftButton && CellAt(e->position().toPoint(), col, row) && onDblClick) {
+    onDblClick(col, row);
+  }
+}
+
+void GridCanvas::inputMethodEvent(QInputMethodEvent* e) {
+  preedit_ = e->preeditString();
+  viewport()->update();
+  e->accept();
+}
+
+QVariant GridCanvas::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImEnabled: return true;
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle: {
+      const QRect r = CellRect(source_.CurrentCol(), source_.CurrentRow());
+      return QRect(viewport()->mapTo(this, r.topLeft()), r.size());
+    }
+    case Qt::ImFont: return font();
+    case Qt::ImSurroundingText: return source_.Text(source_.CurrentCol(), source_.CurrentRow());
+    case Qt::ImCursorPosition:
+      return static_cast<int>(source_.Text(source_.CurrentCol(), source_.CurrentRow()).size());
+    default: return QAbstractScrollArea::inputMethodQuery(query);
+  }
+}
+
+}  // namespace zid

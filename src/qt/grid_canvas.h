@@ -1,0 +1,86 @@
+#pragma once
+// GridCanvas: draws a grid of text cells the way the string and data grids look: fixed
+// header rows and fixed columns that stay put while the body scrolls, fixed footer rows at
+// the bottom, merged cells, cell colours, grid lines, the current cell and its editor. It
+// reads everything from a GridSource and reports clicks; it changes nothing itself.
+
+#include <QAbstractScrollArea>
+#include <functional>
+
+#include "platform/string_grid.h"
+
+namespace zid {
+
+class GridSource {
+ public:
+  virtual ~GridSource() = default;
+  virtual int ColCount() const = 0;
+  virtual int RowCount() const = 0;
+  virtual int FixedRows() const = 0;
+  virtual int FixedCols() const = 0;
+  virtual int FooterRows() const = 0;
+  virtual int ColWidth(int col) const = 0;  // 0: hidden
+  virtual int FixedRowHeight() const = 0;
+  virtual int BodyRowHeight() const = 0;
+  virtual QString Text(int col, int row) const = 0;
+  virtual QColor Background(int col, int row) const = 0;
+  virtual QColor TextColor() const = 0;
+  virtual Qt::Alignment Alignment(int col, int row) const = 0;
+  virtual const CellRange* MergeAt(int col, int row) const = 0;
+  virtual QColor LineColor() const = 0;
+  virtual int LineWidth() const = 0;
+  virtual int CurrentCol() const = 0;
+  virtual int CurrentRow() const = 0;
+  virtual bool RowSelect() const = 0;
+  virtual bool Editing() const = 0;
+  virtual bool DropDown(int col, int row) const = 0;  // a list to pick from in the cell
+  virtual bool ColSizing() const = 0;
+};
+
+class GridCanvas : public QAbstractScrollArea {
+ public:
+  GridCanvas(QWidget* parent, const GridSource& source);
+
+  std::function<void(int col, int row)> onClick, onDblClick;
+  std::function<void(int col, int row, QPoint globalBelow)> onDropDown;
+  std::function<void(int col, int width)> onColumnResized;
+
+  // The structure changed (sizes, rows, columns): scroll ranges follow.
+  void Relayout();
+  void EnsureVisible(int col, int row);
+  // The cell under a viewport point, false when none.
+  bool CellAt(QPoint p, int& col, int& row) const;
+  // A cell's rectangle in viewport coordinates (empty when scrolled out of sight).
+  QRect CellRect(int col, int row) const;
+  // Opens the drop-down list of the current cell, when it has one.
+  void OpenDropDown();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override;
+  void scrollContentsBy(int, int) override { viewport()->update(); }
+  void inputMethodEvent(QInputMethodEvent*) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+ private:
+  int ColX(int col) const;  // viewport x of a column's left edge
+  int RowY(int row) const;
+  int FixedWidth() const;
+  int FixedHeight() const;
+  int FooterHeight() const;
+  int ResizeEdgeAt(QPoint p) const;  // column whose right edge is under p, or -1
+  void DrawCell(QPainter& p, int col, int row, const QRect& r, bool merged) const;
+  QRect DropButtonRect(const QRect& cell) const;
+
+  const GridSource& source_;
+  QString preedit_;
+  int resizing_ = -1;
+  int resizeStartX_ = 0;
+  int resizeStartWidth_ = 0;
+};
+
+}  // namespace zid

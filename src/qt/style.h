@@ -1,0 +1,22 @@
+#pragma once
+// Colours and fonts of the models as Qt sees them.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <string>
+
+#include "platform/graphics.h"
+
+namespace zid {
+
+// A 0x00BBGGRR colour (system colours included) as a QColor; `fallback` for clDefault.
+QColor ToQColor(Color color, const QColor& fallback = QColor());
+bool IsSet(Color color);
+// A model font: named Chinese faces map to the installed CJK fonts; a negative height is
+// the character height in pixels.
+QFont ToQFont(const Font& font);
+QString ToQString(const std::string& utf8);
+std::string ToUtf8(const QString& text);
+
+}  // namespace zid
