@@ -81,6 +81,7 @@ void TFrmTenorPrice::btndateClick() {
   };
   const std::optional<std::string> date = ReadMakingDate(text);
   if (!date) return refuse();
+  const std::string shownYm = billYm, shownNo = billNo;
   try {
     billYm = date->substr(0, 6);
     Variant reply(JoinRequest({billYm, navCondition + " and f_zdrq='" + *date + "'"}));
@@ -88,11 +89,18 @@ void TFrmTenorPrice::btndateClick() {
       ShowCoorError(Handle(), reply, "");
       return;
     }
-    edtMonth->SetText(billYm + "-");
     billNo = reply.AsText();
     LoadBill();
   } catch (const std::exception&) {
     refuse();
+  }
+  // The year-month edit follows the bill shown; when none could be loaded, the window goes
+  // on from the bill it still shows.
+  if (edtdjh->Text() == billNo) {
+    edtMonth->SetText(billYm + "-");
+  } else {
+    billYm = shownYm;
+    billNo = shownNo;
   }
 }
 

@@ -125,6 +125,15 @@ TEST_F(Navigation, OpensTheFirstBillOfAMakingDate) {
   w->btndate->UserClick();
   EXPECT_EQ(server.procs.size(), requests);
 
+  // A day without bills: the server's "0" cannot be loaded; the window stays on its bill.
+  ui.ClearShown();
+  ui.QueueInput("2008-01-12");
+  w->btndate->UserClick();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"取商品基本信息时出错！\r\n服务器拒绝了请求"});
+  EXPECT_EQ(w->billNo, "0000000001");
+  w->btnnext->UserClick();
+  EXPECT_EQ(w->edtdjh->Text(), "0000000002") << "moves on from the bill shown";
+
   for (const char* bad : {"2008-13-01", "明天", "2008-02-30"}) {
     ui.ClearShown();
     ui.QueueInput(bad);
