@@ -5,6 +5,7 @@
 
 #include <QProcess>
 
+#include "coordinator/embedded_coordinator.h"
 #include "module/base_form.h"
 #include "qt_fixture.h"
 #include "zid/host_api.h"
@@ -35,8 +36,13 @@ TEST_F(Host, TheModulesWindowFillsThePanelAndFollowsItsSize) {
   int closed = 0;
   ZidHostWindow hostWindow{1, &closed, &CountClose};
   ZidHostPanel p{handle, 800, 500, &ui, nullptr, nullptr, nullptr};
+  const std::string db = (dir_ / "demo.db").string();
+  DemoOptions options;
+  options.goods = 20;
+  SeedDemoDatabase(db, options);
+  ComPtr<ICoorDisp> coordinator = OpenEmbeddedCoordinator(db);
   const ZidShortString code{4, "8001"};
-  modi(1, &hostWindow, &code, &p, nullptr);
+  modi(1, &hostWindow, &code, &p, coordinator.Get());
   ui.AddModulePump(p.processMessages);
   ASSERT_NE(p.moduleWindow, nullptr);
   auto* window = static_cast<TFrmBase*>(p.moduleWindow);
