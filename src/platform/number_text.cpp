@@ -24,8 +24,11 @@ struct Decimal15 {
 };
 
 Decimal15 ToDecimal15(double v) {
+  // As printf's "%.14e" (d.dddddddddddddde+XX), correctly rounded, without its cost: prices
+  // are formatted thousands of times whenever a bill is shown.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", v);  // d.dddddddddddddde+XX
+  const auto res = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 14);
+  *res.ptr = '\0';
   Decimal15 d;
   const char* p = buf;
   if (*p == '-') {
@@ -44,8 +47,8 @@ Decimal15 ToDecimal15(double v) {
 std::string FloatToText(double v) {
   if (v == 0) return "0";
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  std::string s(buf);
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  std::string s(buf, res.ptr);  // as printf's "%.15g"
   const auto e = s.find('e');
   if (e == std::string::npos) return s;
   // 1e+20 -> 1E20, 1.5e-07 -> 1.5E-7
@@ -115,10 +118,14 @@ bool TryParseFloat(std::string_view text, double& out) {
     if (expDigits == 0) return false;
   }
   if (i != n) return false;
-  std::string buf(s);  // strtod handles "1." and ".5", which from_chars also does; keep one path
-  char* end = nullptr;
-  out = std::strtod(buf.c_str(), &end);
-  return end == buf.c_str() + buf.size();
+  // The shape is checked; from_chars reads it as strtod would, correctly rounded.
+  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  if (ec == std::errc::result_out_of_range) {
+    std::string buf(s);
+    out = std::strtod(buf.c_str(), nullptr);  // overflow and underflow as strtod gives them
+    return true;
+  }
+  return ec == std::errc() && ptr == s.data() + s.size();
 }
 
 bool TryParseInt64(std::string_view text, std::int64_t& out) {

@@ -48,7 +48,8 @@ void TFrmTenorPrice::SetReadOnlyBill(bool on) {
   for (ToolButton* b : {btnDelBill, btnExeBill, btnInsert, btnSaveBill}) b->SetEnabled(!on);
   N7->SetEnabled(!on);
   MemoDjbz->SetReadOnly(on);
-  memospbz->SetReadOnly(on);
+  // A store never edits pricing notes, whatever bill it loads.
+  memospbz->SetReadOnly(on || storePricing);
 }
 
 void TFrmTenorPrice::ResetGrids(int rows) {
@@ -67,7 +68,7 @@ void TFrmTenorPrice::ResetGrids(int rows) {
 
 void TFrmTenorPrice::LoadBill() {
   std::optional<BusyWindow> busy;
-  busy.emplace(this, "正在读取单据，请稍候...");
+  busy.emplace(this, "正在处理，请稍候...");
   if (billNo.empty()) {
     Inform("请先输入要查询的单据号！");
     throw Abort();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
@@ -311,93 +312,97 @@ void TFrmTenorPrice::StoreDeptLines() {
   d.EnableControls();
 }
 
+namespace {
+
+// The body rows of a detail grid (from row 1 up to the first row whose goods code is empty).
+std::vector<std::vector<std::string>> BodyRows(const StringGrid& grid, int goodsCol) {
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 1; r <= grid.LastBodyRow() && !grid.Cell(goodsCol, r).empty(); ++r) {
+    rows.push_back(grid.RowCells(r));
+  }
+  return rows;
+}
+
+// Replaces the records of one goods by `count` new ones, each filled by `fill` between its
+// Append and its Post.
+void ReplaceGoodsRecords(ClientDataSet& ds, const std::string& code, size_t count,
+                         const std::function<void(size_t)>& fill) {
+  ds.DisableControls();
+  TFrmTenorPrice::DropGoodsRows(code, ds);
+  for (size_t i = 0; i < count; ++i) {
+    ds.Append();
+    fill(i);
+    ds.Post();
+  }
+  ds.EnableControls();
+}
+
+}  // namespace
+
+// The numbers of every row are read before anything is replaced: a cell that is not a
+// number stops the store with the data set as it was.
 void TFrmTenorPrice::StoreBarcodes() {
   const std::string code = acg_tm->Cell(tm::kGoods, 1);
   if (code.empty()) return;
-  struct Row {
-    std::vector<std::string> cells;
-    int serial;
-    double ratio;
-  };
-  std::vector<Row> rows;
-  for (int r = 1; r <= acg_tm->LastBodyRow() && !acg_tm->Cell(tm::kGoods, r).empty(); ++r) {
-    const auto& c = acg_tm->RowCells(r);
-    rows.push_back({c, TextToInt(c[tm::kLineNo]), TextToNumber(c[tm::kRatio])});
-  }
-  ClientDataSet& d = cdstm;
-  d.DisableControls();
-  DropGoodsRows(code, d);
+  const auto rows = BodyRows(*acg_tm, tm::kGoods);
+  std::vector<std::pair<int, double>> numbers;
+  for (const auto& c : rows)
+    numbers.emplace_back(TextToInt(c[tm::kLineNo]), TextToNumber(c[tm::kRatio]));
   const std::string billText(TrimText(edtdjh->Text()));
-  for (const Row& r : rows) {
-    d.Append();
+  ClientDataSet& d = cdstm;
+  ReplaceGoodsRecords(d, code, rows.size(), [&](size_t i) {
+    const auto& c = rows[i];
     d.FieldByName("f_djh").SetAsString(billText);
-    d.FieldByName("f_spbm").SetAsString(r.cells[tm::kGoods]);
-    d.FieldByName("f_sptm").SetAsString(r.cells[tm::kBarcode]);
-    d.FieldByName("f_xh").SetAsInteger(r.serial);
-    d.FieldByName("f_jldw").SetAsString(r.cells[tm::kUnit]);
-    d.FieldByName("f_dwbl").SetAsFloat(r.ratio);
-    d.FieldByName("f_spcd").SetAsString(r.cells[tm::kOrigin]);
-    d.FieldByName("f_ggxh").SetAsString(r.cells[tm::kSpec]);
-    d.Post();
-  }
-  d.EnableControls();
+    d.FieldByName("f_spbm").SetAsString(c[tm::kGoods]);
+    d.FieldByName("f_sptm").SetAsString(c[tm::kBarcode]);
+    d.FieldByName("f_xh").SetAsInteger(numbers[i].first);
+    d.FieldByName("f_jldw").SetAsString(c[tm::kUnit]);
+    d.FieldByName("f_dwbl").SetAsFloat(numbers[i].second);
+    d.FieldByName("f_spcd").SetAsString(c[tm::kOrigin]);
+    d.FieldByName("f_ggxh").SetAsString(c[tm::kSpec]);
+  });
 }
 
 void TFrmTenorPrice::StoreBundles() {
   const std::string code = acg_kb->Cell(kb::kGoods, 1);
   if (code.empty()) return;
-  std::vector<std::pair<std::vector<std::string>, double>> rows;
-  for (int r = 1; r <= acg_kb->LastBodyRow() && !acg_kb->Cell(kb::kGoods, r).empty(); ++r) {
-    const auto& c = acg_kb->RowCells(r);
-    rows.emplace_back(c, TextToNumber(c[kb::kQuantity]));
-  }
-  ClientDataSet& d = cdskb;
-  d.DisableControls();
-  DropGoodsRows(code, d);
+  const auto rows = BodyRows(*acg_kb, kb::kGoods);
+  std::vector<double> quantities;
+  for (const auto& c : rows) quantities.push_back(TextToNumber(c[kb::kQuantity]));
   const std::string billText(TrimText(edtdjh->Text()));
-  for (const auto& [c, quantity] : rows) {
-    d.Append();
+  ClientDataSet& d = cdskb;
+  ReplaceGoodsRecords(d, code, rows.size(), [&](size_t i) {
+    const auto& c = rows[i];
     d.FieldByName("f_djh").SetAsString(billText);
     d.FieldByName("f_spbm").SetAsString(c[kb::kGoods]);
     d.FieldByName("f_bkbspbm").SetAsString(c[kb::kCode]);
     d.FieldByName("f_bkbsphh").SetAsString(c[kb::kNumber]);
     d.FieldByName("f_bkbspmc").SetAsString(c[kb::kName]);
-    d.FieldByName("f_kbsl").SetAsFloat(quantity);
-    d.Post();
-  }
-  d.EnableControls();
+    d.FieldByName("f_kbsl").SetAsFloat(quantities[i]);
+  });
 }
 
 void TFrmTenorPrice::StoreSuppliers() {
   const std::string code = acg_gys->Cell(gys::kGoods, 1);
   if (code.empty()) return;
-  struct Row {
-    std::vector<std::string> cells;
-    double cost, top;
-  };
-  std::vector<Row> rows;
-  for (int r = 1; r <= acg_gys->LastBodyRow() && !acg_gys->Cell(gys::kGoods, r).empty(); ++r) {
-    const auto& c = acg_gys->RowCells(r);
-    rows.push_back({c, TextToNumber(c[gys::kCost]), TextToNumber(c[gys::kTop])});
-  }
-  ClientDataSet& d = cdsgys;
-  d.DisableControls();
-  DropGoodsRows(code, d);
+  const auto rows = BodyRows(*acg_gys, gys::kGoods);
+  std::vector<std::pair<double, double>> prices;
+  for (const auto& c : rows)
+    prices.emplace_back(TextToNumber(c[gys::kCost]), TextToNumber(c[gys::kTop]));
   const std::string billText(TrimText(edtdjh->Text()));
-  for (const Row& r : rows) {
-    d.Append();
+  ClientDataSet& d = cdsgys;
+  ReplaceGoodsRecords(d, code, rows.size(), [&](size_t i) {
+    const auto& c = rows[i];
     d.FieldByName("f_djh").SetAsString(billText);
-    d.FieldByName("f_spbm").SetAsString(r.cells[gys::kGoods]);
-    d.FieldByName("f_gysbm").SetAsString(r.cells[gys::kCode]);
-    d.FieldByName("f_gysmc").SetAsString(r.cells[gys::kName]);
-    d.FieldByName("f_xh").SetAsString(r.cells[gys::kLineNo]);
-    d.FieldByName("f_zhjj").SetAsFloat(r.cost);
-    d.FieldByName("f_zghdjj").SetAsFloat(r.top);
-    d.FieldByName("f_sx").SetAsString(r.cells[gys::kTimeLimit]);
-    d.FieldByName("f_jyfs").SetAsString(SupplierModeCode(r.cells[gys::kMode]));
-    d.Post();
-  }
-  d.EnableControls();
+    d.FieldByName("f_spbm").SetAsString(c[gys::kGoods]);
+    d.FieldByName("f_gysbm").SetAsString(c[gys::kCode]);
+    d.FieldByName("f_gysmc").SetAsString(c[gys::kName]);
+    d.FieldByName("f_xh").SetAsString(c[gys::kLineNo]);
+    d.FieldByName("f_zhjj").SetAsFloat(prices[i].first);
+    d.FieldByName("f_zghdjj").SetAsFloat(prices[i].second);
+    d.FieldByName("f_sx").SetAsString(c[gys::kTimeLimit]);
+    d.FieldByName("f_jyfs").SetAsString(SupplierModeCode(c[gys::kMode]));
+  });
 }
 
 void TFrmTenorPrice::DropGoodsRows(const std::string& code, ClientDataSet& dataSet) {

@@ -16,6 +16,26 @@ std::string Blank4(double v) {
   return BlankIfZero(Format4(v));
 }
 
+// A short "0.00%" text other than zero: formatting it again gives the same text, so the
+// rows shown before need no new formatting when the user only moves between lines.
+bool IsFormattedRate(std::string_view text) {
+  if (text.size() < 5 || text.size() > 12 || text.back() != '%') return false;
+  const size_t dot = text.size() - 4;
+  if (text[dot] != '.') return false;
+  bool nonZero = false;
+  for (size_t i = 0; i < text.size() - 1; ++i) {
+    const char c = text[i];
+    if (i == dot) continue;
+    if (c == '-' && i == 0 && dot > 1) continue;
+    if (c < '0' || c > '9') return false;
+    nonZero = nonZero || c != '0';
+  }
+  // No leading zero before other digits ("013.00%" is written "13.00%").
+  const size_t first = text[0] == '-' ? 1 : 0;
+  if (text[first] == '0' && first + 1 < dot) return false;
+  return nonZero;
+}
+
 }  // namespace
 
 double TFrmTenorPrice::GoodsTaxRate(int goodsRow) const {
@@ -33,7 +53,8 @@ void TFrmTenorPrice::FormatGoodsTaxRates() {
   for (int r = 1; r < acg_sp->RowCount() && !acg_sp->Cell(sp::kCode, r).empty(); ++r) {
     for (int col : {sp::kTaxIn, sp::kTaxOut}) {
       const std::string& text = acg_sp->Cell(col, r);
-      if (!text.empty()) acg_sp->SetCell(col, r, BlankIfZero(FormatPercent2(TextToNumber(text))));
+      if (text.empty() || IsFormattedRate(text)) continue;
+      acg_sp->SetCell(col, r, BlankIfZero(FormatPercent2(TextToNumber(text))));
     }
   }
 }

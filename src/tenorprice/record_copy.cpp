@@ -51,13 +51,48 @@ PacketPtr RecordCopier::Build() const {
   PacketBuilder out(target_);
   const size_t rows = source_ ? source_->RowCount() : 0;
   out.Reserve(rows);
+  // Where each copied cell comes from: the source column read directly when the storage
+  // kinds agree (the usual case), through a converting value otherwise.
+  enum class Path { Text, Int, Float, Convert };
+  struct Plan {
+    const Op* op;
+    Path path = Path::Convert;
+    DataPacket::ColumnView in;
+  };
+  std::vector<Plan> plans;
+  for (const Op& op : ops_) {
+    Plan p{&op, Path::Convert, {}};
+    if (op.kind == Kind::Copy && op.source >= 0) {
+      const FieldType to = target_[static_cast<size_t>(op.target)].type;
+      const FieldType from = source_->Fields()[static_cast<size_t>(op.source)].type;
+      if (IsTextType(to) && IsTextType(from)) p.path = Path::Text;
+      if (IsIntegerType(to) && IsIntegerType(from)) p.path = Path::Int;
+      if (to == FieldType::Float && from == FieldType::Float) p.path = Path::Float;
+      p.in = source_->Cells(op.source);
+    }
+    plans.push_back(p);
+  }
   for (size_t r = 0; r < rows; ++r) {
     out.AddRow();
-    for (const Op& op : ops_) {
-      const FieldType type = target_[static_cast<size_t>(op.target)].type;
+    for (const Plan& plan : plans) {
+      const Op& op = *plan.op;
       switch (op.kind) {
         case Kind::Copy:
-          if (op.source >= 0) CopyCell(out, op.target, type, *source_, r, op.source);
+          if (op.source < 0) break;
+          if (plan.path == Path::Convert) {
+            CopyCell(out, op.target, target_[static_cast<size_t>(op.target)].type, *source_, r,
+                     op.source);
+            break;
+          }
+          if (plan.in.nulls[r]) break;
+          if (plan.path == Path::Text) {
+            out.SetText(op.target, std::string_view(plan.in.chars + plan.in.offsets[r],
+                                                    plan.in.offsets[r + 1] - plan.in.offsets[r]));
+          } else if (plan.path == Path::Int) {
+            out.SetInt(op.target, plan.in.ints[r]);
+          } else {
+            out.SetFloat(op.target, plan.in.floats[r]);
+          }
           break;
         case Kind::Replace:
           if (op.source >= 0 && !source_->IsNull(r, op.source)) {

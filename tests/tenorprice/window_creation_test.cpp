@@ -187,11 +187,16 @@ TEST_F(WindowCreation, StorePricingFiltersBillsAndFixesTheDepartment) {
   EXPECT_TRUE(tree.NodeAt(1)->Checked() && tree.NodeAt(3)->Checked());
 }
 
-TEST_F(WindowCreation, StorePricingMemoIsReadOnlyUntilABillLoads) {
+TEST_F(WindowCreation, StorePricingKeepsThePricingNoteReadOnlyAcrossLoads) {
   server.params["dwlx"] = "11";
-  TFrmTenorPrice* w = Open(kModeModi);  // no bill to load
+  server.bills = {SampleBill("9000000001"), SampleBill("9000000002")};
+  TFrmTenorPrice* w = Open(kModeModi);
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->memospbz->ReadOnly());
+  w->btnfirst->UserClick();
+  EXPECT_EQ(w->billNo, "9000000001");
+  EXPECT_TRUE(w->memospbz->ReadOnly());
+  EXPECT_FALSE(w->MemoDjbz->ReadOnly());
 }
 
 TEST_F(WindowCreation, UnitTen_TicksTheFixedCategories) {

@@ -1,0 +1,165 @@
+// The pricing window on a bill of 2,000 goods priced in 50 departments (100,000 department
+// lines) stored in the embedded coordinator: LoadBill against the coordinator's own load of
+// the same bill (its CallProc2 11 alone), and one switch between goods lines.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "common/coor_gateway.h"
+#include "coordinator/embedded_coordinator.h"
+#include "module/entry.h"
+#include "module/host_context.h"
+#include "platform/data_packet.h"
+#include "platform/errors.h"
+#include "platform/settings_path.h"
+#include "tenorprice/bill_fields.h"
+#include "tenorprice/grid_columns.h"
+#include "tenorprice/tenor_price.h"
+
+namespace zid {
+namespace {
+
+constexpr int kGoods = 2000;
+constexpr int kDepts = 50;
+constexpr const char* kToday = "20240315";
+constexpr const char* kYm = "202403";
+
+PacketPtr Packet(const Variant& v) {
+  if (!v.IsPacket()) throw Error("no data packet in the reply");
+  return v.Packet();
+}
+
+// A demo database with 50 more stores under the head office's first region, and one bill of
+// 2,000 goods in all of them, stored through the coordinator's own services.
+struct BigBill {
+  std::filesystem::path folder;
+  ComPtr<ICoorDisp> coor;
+  std::string billNo;
+
+  BigBill() {
+    folder = std::filesystem::temp_directory_path() / "zid-bench-tenorprice";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string db = (folder / "bill.db").string();
+    SeedDemoDatabase(db, {.goods = kGoods + 100, .unitType = "01", .today = kToday});
+    std::string sql;
+    for (int d = 1; d <= kDepts; ++d) {
+      char code[8];
+      std::snprintf(code, sizeof code, "B%03d", d);
+      sql += std::string("insert into tbbmda(f_bmbm, f_bmmc, f_bmxz) values('") + code +
+             "', '门店" + code + "', 1);";
+      sql +=
+          std::string("insert into tbdjbmfldz(f_bmflbm, f_bmbm) values('0101', '") + code + "');";
+    }
+    ExecuteSetupSql(db, sql);
+    coor = OpenEmbeddedCoordinator(db);
+
+    Variant goods;
+    if (!QueryData(*coor, "select top 2000 f_spbm from tbspda where f_mj=1 order by f_spbm",
+                   goods)) {
+      throw Error("goods query failed");
+    }
+    const PacketPtr codes = Packet(goods);
+    PacketBuilder lines(bill::ImportFields());
+    for (size_t r = 0; r < codes->RowCount(); ++r) {
+      lines.AddRow();
+      lines.SetText(0, codes->AsText(r, 0));
+      lines.SetInt(2, -1);
+    }
+    PacketBuilder depts(bill::DeptRequestFields());
+    for (int d = 1; d <= kDepts; ++d) {
+      char code[8];
+      std::snprintf(code, sizeof code, "B%03d", d);
+      depts.AddRow();
+      depts.SetInt(0, 0);
+      depts.SetText(1, "0");
+      depts.SetInt(2, 1);
+      depts.SetText(3, code);
+      depts.SetText(4, "0");
+    }
+    Variant request = Variant::MakeArray(0, 9);
+    request[1] = Variant(lines.Build());
+    request[6] = Variant(depts.Build());
+    Variant data1(JoinRequest({"3", "spbm", "8001"}));
+    if (!CallProc2(*coor, 16, data1, request))
+      throw Error("goods request failed: " + data1.AsText());
+
+    PacketBuilder header(bill::HeaderFields());
+    header.AddRow();
+    header.SetText(1, kToday);
+    header.SetText(2, "8001");
+    header.SetText(3, "张建国");
+    header.SetText(4, "基准单据");
+    header.SetInt(8, 0);
+    request[bill::kHeaderSlot] = Variant(header.Build());
+    Variant number(JoinRequest({kYm, bill::kBillType}));
+    if (!CallProc2(*coor, 1, number, request)) throw Error("storing the bill failed");
+    billNo = number.AsText();
+  }
+  ~BigBill() { std::filesystem::remove_all(folder); }
+};
+
+BigBill& Bill() {
+  static BigBill bill;
+  return bill;
+}
+
+// The modification window, opened on the big bill (the month's last one).
+TFrmTenorPrice& Window() {
+  static TFrmTenorPrice* window = [] {
+    SetSettingsFolderOverride(Bill().folder);
+    ZidShortString code{};
+    code.length = 4;
+    std::memcpy(code.text, "8001", 4);
+    TFrmBase* w = OpenTenorPrice("modi", 1, nullptr, &code, nullptr, Bill().coor.Get());
+    auto* opened = dynamic_cast<TFrmTenorPrice*>(w);
+    if (!opened || opened->billNo != Bill().billNo)
+      throw Error("the window did not open on the bill");
+    return opened;
+  }();
+  return *window;
+}
+
+void BM_CoordinatorLoad(benchmark::State& state) {
+  BigBill& bill = Bill();
+  for (auto _ : state) {
+    Variant data1(JoinRequest({kYm, bill.billNo, bill::kBillType, "8001"}));
+    Variant data2;
+    if (!CallProc2(*bill.coor, 11, data1, data2)) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(data2);
+  }
+}
+
+void BM_LoadBill(benchmark::State& state) {
+  TFrmTenorPrice& w = Window();
+  for (auto _ : state) w.LoadBill();
+  state.counters["lines"] = static_cast<double>(w.cdslsdzb.RecordCount());
+  state.counters["goods"] = static_cast<double>(w.acg_sp->RowCount() - 20);
+}
+
+void BM_GoodsRowSwitch(benchmark::State& state) {
+  TFrmTenorPrice& w = Window();
+  int row = 1;
+  for (auto _ : state) {
+    row = row == 1 ? kGoods / 2 : 1;
+    if (!w.acg_sp->SetCurrent(sp::kName, row)) state.SkipWithError("row change refused");
+  }
+  state.counters["deptLines"] = static_cast<double>(w.acg_bm->LastBodyRow() - 1);
+}
+
+BENCHMARK(BM_CoordinatorLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_LoadBill)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_GoodsRowSwitch)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zid
+
+BENCHMARK_MAIN();
