@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/client_data_set.h"
+#include "support/least.h"
 
 namespace zid {
 namespace {
@@ -127,11 +128,6 @@ std::unique_ptr<ClientDataSet> NewLineSet() {
   return ds;
 }
 
-// On a shared machine the least of several repetitions is the steadiest figure.
-double Least(const std::vector<double>& v) {
-  return *std::min_element(v.begin(), v.end());
-}
-
 std::size_t HeapInUse() {
   return mallinfo2().uordblks;
 }
@@ -160,7 +156,7 @@ BENCHMARK(BM_SetData)
     ->Arg(kShuffled)
     ->Arg(kBillOrder)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Least);
+    ->ComputeStatistics("min", bench::Least);
 
 // The floor: the same cells into a vector of plain structs, no index, no null flags.
 struct Line {
@@ -225,7 +221,9 @@ void BM_FloorCopyToStructs(benchmark::State& state) {
   state.counters["bytes_per_line"] = static_cast<double>(bytes) / packet->RowCount();
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(packet->RowCount()));
 }
-BENCHMARK(BM_FloorCopyToStructs)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_FloorCopyToStructs)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::Least);
 
 // The lines of one goods, the way the windows visit them: FindKey on the goods code, then
 // Next while the code still matches, reading three fields by name.
@@ -260,20 +258,7 @@ BENCHMARK(BM_VisitOneGoods)
     ->Arg(kShuffled)
     ->Arg(kBillOrder)
     ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", Least);
+    ->ComputeStatistics("min", bench::Least);
 
 }  // namespace
 }  // namespace zid
-
-// Freed memory stays in the process, so that each iteration measures the copying and not
-// the kernel handing out and zeroing ~400 MB of fresh pages (which swings widely on a shared
-// machine); it also makes mallinfo2 count every block.
-int main(int argc, char** argv) {
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, -1);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -19,6 +19,7 @@
 #include "coordinator/schema.h"
 #include "coordinator/sqlite_db.h"
 #include "platform/errors.h"
+#include "support/least.h"
 
 namespace zid {
 namespace {
@@ -345,12 +346,8 @@ void BM_PriceQuery(benchmark::State& state) {
 }
 
 // The machine is shared: each figure is the least of a few repetitions.
-double Least(const std::vector<double>& v) {
-  return *std::min_element(v.begin(), v.end());
-}
-
 void Least5(benchmark::internal::Benchmark* b) {
-  b->Repetitions(5)->ComputeStatistics("min", Least)->ReportAggregatesOnly();
+  b->Repetitions(5)->ComputeStatistics("min", bench::Least)->ReportAggregatesOnly();
 }
 
 BENCHMARK(BM_StoreBill)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(Least5);
@@ -361,15 +358,3 @@ BENCHMARK(BM_PriceQuery)->Unit(benchmark::kMicrosecond)->Apply(Least5);
 
 }  // namespace
 }  // namespace zid
-
-// Freed memory stays in the process, as it does in a server that keeps running, so that a
-// load measures reading the bill and not the kernel zeroing fresh pages for every packet.
-int main(int argc, char** argv) {
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, -1);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -6,10 +6,12 @@
 // Without --db it uses demo.db in the user's data folder. A database file that does not exist
 // yet is created as a demo database.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
@@ -23,6 +25,27 @@
 #include "platform/form.h"
 
 namespace {
+
+// For unattended runs: a dialog shown while the window opens (a new bill starts with the
+// adjustment type) is confirmed with its "确定"/"是"/"OK" button, or else dismissed with Esc.
+void ConfirmModalDialogs() {
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, qApp, [] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    for (auto* b : box->findChildren<QAbstractButton*>()) {
+      const QString text = b->text();
+      if (b->isVisible() && b->isEnabled() &&
+          (text.startsWith("确定") || text.startsWith("是") || text.startsWith("OK"))) {
+        b->click();
+        return;
+      }
+    }
+    QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+  });
+  timer->start(250);
+}
 
 int Fail(const QString& text) {
   std::fprintf(stderr, "zid-host: %s\n", text.toLocal8Bit().constData());
@@ -95,6 +118,7 @@ int main(int argc, char** argv) {
   }
   const QString mode = parser.value(openOpt);
   if (!mode.isEmpty()) {
+    if (parser.isSet(quitOpt)) ConfirmModalDialogs();
     const bool opened = window.OpenModule(mode.toStdString());
     if (parser.isSet(quitOpt) || parser.isSet(shotOpt)) {
       QCoreApplication::processEvents();

@@ -70,6 +70,22 @@ QPushButton* FlatButton(QWidget* parent, const QString& caption, const QColor& b
   return b;
 }
 
+// The OK and Cancel row of the flat input and choice boxes; Enter and Esc answer as they do.
+void AddOkCancel(BoxDialog& box, QBoxLayout& layout, const std::string& okCaption,
+                 const std::string& cancelCaption, const QColor& back, const QColor& border) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  QPushButton* ok = FlatButton(&box, ToQString(okCaption), back, border);
+  QPushButton* cancel = FlatButton(&box, ToQString(cancelCaption), back, border);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout.addLayout(buttons);
+  QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &box, &QDialog::reject);
+  box.onEnter = [&box] { box.accept(); };
+  box.onEscape = [&box] { box.reject(); };
+}
+
 QStyle::StandardPixmap IconPixmap(MsgIcon icon) {
   switch (icon) {
     case MsgIcon::Warning: return QStyle::SP_MessageBoxWarning;
@@ -216,17 +232,7 @@ bool RunInputBox(QWidget* parent, InputRequest& r) {
     }
   });
   layout->addWidget(edit);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = FlatButton(&box, ToQString(r.okCaption), back, border);
-  QPushButton* cancel = FlatButton(&box, ToQString(r.cancelCaption), back, border);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &box, &QDialog::reject);
-  box.onEnter = [&box] { box.accept(); };
-  box.onEscape = [&box] { box.reject(); };
+  AddOkCancel(box, *layout, r.okCaption, r.cancelCaption, back, border);
   CenterOnScreen(box);
   edit->setFocus();
   QTimer::singleShot(0, edit, [edit] {  // once shown: caret at the end, nothing selected
@@ -254,17 +260,7 @@ bool RunChoiceBox(QWidget* parent, ChoiceRequest& r) {
           .arg(border.name()));
   combo->setMinimumWidth(260);
   layout->addWidget(combo);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = FlatButton(&box, ToQString(r.okCaption), back, border);
-  QPushButton* cancel = FlatButton(&box, ToQString(r.cancelCaption), back, border);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &box, &QDialog::reject);
-  box.onEnter = [&box] { box.accept(); };
-  box.onEscape = [&box] { box.reject(); };
+  AddOkCancel(box, *layout, r.okCaption, r.cancelCaption, back, border);
   CenterOnScreen(box);
   combo->setFocus();
   if (box.exec() != QDialog::Accepted) return false;

@@ -5,9 +5,9 @@
 
 #include <QProcess>
 
+#include "coordinator/embedded_coordinator.h"
 #include "module/base_form.h"
 #include "qt_fixture.h"
-#include "support/fake_server.h"
 #include "zid/host_api.h"
 
 namespace zid {
@@ -36,11 +36,13 @@ TEST_F(Host, TheModulesWindowFillsThePanelAndFollowsItsSize) {
   int closed = 0;
   ZidHostWindow hostWindow{1, &closed, &CountClose};
   ZidHostPanel p{handle, 800, 500, &ui, nullptr, nullptr, nullptr};
+  const std::string db = (dir_ / "demo.db").string();
+  DemoOptions options;
+  options.goods = 20;
+  SeedDemoDatabase(db, options);
+  ComPtr<ICoorDisp> coordinator = OpenEmbeddedCoordinator(db);
   const ZidShortString code{4, "8001"};
-  testing::FakeServer server;  // the window reads the server while it opens
-  server.bills.emplace_back();
-  server.bills.back().no = "0000000001";
-  modi(1, &hostWindow, &code, &p, server.Disp());
+  modi(1, &hostWindow, &code, &p, coordinator.Get());
   ui.AddModulePump(p.processMessages);
   ASSERT_NE(p.moduleWindow, nullptr);
   auto* window = static_cast<TFrmBase*>(p.moduleWindow);
@@ -62,10 +64,8 @@ TEST_F(Host, TheModulesWindowFillsThePanelAndFollowsItsSize) {
   EXPECT_EQ(closed, 1);
 }
 
-// Only "modi": an entry window asks for the adjustment type while it opens, which nobody
-// answers in a run that quits right after opening.
 TEST_F(Host, ZidHostStartsAndClosesOnADemoDatabase) {
-  for (const char* mode : {"modi"}) {
+  for (const char* mode : {"modi", "input"}) {
     QProcess host;
     host.start(ZID_HOST_PROGRAM, {"--db", QString::fromStdString((dir_ / "demo.db").string()),
                                   "--open", mode, "--quit-after-open"});
