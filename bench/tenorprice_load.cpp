@@ -17,6 +17,7 @@
 #include "platform/data_packet.h"
 #include "platform/errors.h"
 #include "platform/settings_path.h"
+#include "support/least.h"
 #include "tenorprice/bill_fields.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/tenor_price.h"
@@ -152,14 +153,22 @@ void BM_GoodsRowSwitch(benchmark::State& state) {
   state.counters["deptLines"] = static_cast<double>(w.acg_bm->LastBodyRow() - 1);
 }
 
+// The least of five runs: what the work takes when the shared machine lets it.
 BENCHMARK(BM_CoordinatorLoad)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", bench::Least)
     ->ReportAggregatesOnly();
-BENCHMARK(BM_LoadBill)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
-BENCHMARK(BM_GoodsRowSwitch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadBill)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", bench::Least)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_GoodsRowSwitch)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", bench::Least)
+    ->ReportAggregatesOnly();
 
 }  // namespace
 }  // namespace zid
-
-BENCHMARK_MAIN();
