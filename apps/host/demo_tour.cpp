@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 #include "host_window.h"
@@ -48,6 +49,9 @@ class Tour {
     QObject::connect(&timer, &QTimer::timeout, qApp, [this, shot, answer] {
       QWidget* box = QApplication::activeModalWidget();
       if (!box) return;
+      // Trees show their first level, as a user would open them before choosing.
+      for (auto* tree : box->findChildren<QTreeView*>()) tree->expandToDepth(0);
+      Settle(100);
       Save(box, shot);
       for (auto* b : box->findChildren<QAbstractButton*>()) {
         if (!answer.isEmpty() && b->text().startsWith(answer) && b->isVisible()) {

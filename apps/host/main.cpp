@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
       db = QDir(folder).filePath("demo.db");
     }
     if (!QFileInfo::exists(db)) {
+      QDir().mkpath(QFileInfo(db).absolutePath());
       std::printf("Creating the demo database %s\n", db.toLocal8Bit().constData());
       zid::SeedDemoDatabase(db.toStdString());
     }
