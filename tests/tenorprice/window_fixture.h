@@ -11,8 +11,8 @@
 #include "module/host_fixture.h"
 #include "platform/scripted_ui.h"
 #include "platform/settings_path.h"
-#include "support/temp_dir.h"
 #include "support/fake_server.h"
+#include "support/temp_dir.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid::testing {
