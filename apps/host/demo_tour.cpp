@@ -100,6 +100,7 @@ QStringList RunDemoTour(HostWindow& host, const QString& folder) {
   tour.Click("btnbm", "02-departments.png", "×");
   tour.Click("ToolButton2", "03-query-conditions.png", "退");
   tour.Click("btnExit", "04-message-box.png", "否");
+  tour.Click("btnhand", "07-shortcut-help.png", "");
   host.CloseModule();
   Settle();
   // A new bill starts with the adjustment type.

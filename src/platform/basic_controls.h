@@ -83,6 +83,8 @@ class Splitter : public Control {
 };
 
 enum class ShapeKind { Rectangle, RoundRect, Ellipse };
+// How a shape is filled: with its brush colour, not at all, or hatched in that colour.
+enum class BrushStyle { Solid, Clear, DiagCross };
 
 class Shape : public Control {
  public:
@@ -94,14 +96,14 @@ class Shape : public Control {
   void SetPenColor(Color c) { Assign(penColor_, c, Prop::Style); }
   Color BrushColor() const { return brushColor_; }
   void SetBrushColor(Color c) { Assign(brushColor_, c, Prop::Style); }
-  bool BrushClear() const { return brushClear_; }
-  void SetBrushClear(bool v) { Assign(brushClear_, v, Prop::Style); }
+  BrushStyle GetBrushStyle() const { return brushStyle_; }
+  void SetBrushStyle(BrushStyle b) { Assign(brushStyle_, b, Prop::Style); }
 
  private:
   ShapeKind shape_ = ShapeKind::Rectangle;
   Color penColor_ = clBlack;
   Color brushColor_ = clWhite;
-  bool brushClear_ = false;
+  BrushStyle brushStyle_ = BrushStyle::Solid;
 };
 
 // A looping animation: a file, or a built-in animation of the system when no file is set.

@@ -264,8 +264,12 @@ class ShapeWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setPen(ToQColor(model_.PenColor(), Qt::black));
-    p.setBrush(model_.BrushClear() ? QBrush(Qt::NoBrush)
-                                   : QBrush(ToQColor(model_.BrushColor(), Qt::white)));
+    const QColor brush = ToQColor(model_.BrushColor(), Qt::white);
+    switch (model_.GetBrushStyle()) {
+      case BrushStyle::Solid: p.setBrush(brush); break;
+      case BrushStyle::Clear: p.setBrush(Qt::NoBrush); break;
+      case BrushStyle::DiagCross: p.setBrush(QBrush(brush, Qt::DiagCrossPattern)); break;
+    }
     const QRect r = rect().adjusted(0, 0, -1, -1);
     switch (model_.GetShape()) {
       case ShapeKind::Rectangle: p.drawRect(r); break;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text_width.h"
+#include "platform/ui_services.h"
 
 namespace zid {
 
@@ -11,7 +11,7 @@ THelpPopup::THelpPopup(Form* owner, const std::vector<std::string>& lines)
   SetBorderStyle(BorderStyle::None);
   SetTitleBar(false);
   SetPosition(FormPosition::ScreenCenter);
-  SetColor(clInfoBk);
+  SetColor(clWhite);
   SetKeyPreview(true);
 
   std::string text;
@@ -19,19 +19,27 @@ THelpPopup::THelpPopup(Form* owner, const std::vector<std::string>& lines)
   for (const auto& line : lines) {
     if (!text.empty()) text += "\r\n";
     text += line;
-    // 6 pixels per byte of the 9-point face: half a Chinese character's width.
-    width = std::max(width, static_cast<int>(GbkWidth(line)) * 6);
+    width = std::max(width, Ui().TextWidth(GetFont(), line));
   }
-  constexpr int kLineHeight = 16, kMargin = 8, kShadow = 4;
+  constexpr int kLineHeight = 18, kMargin = 8, kShadow = 5;  // room for any CJK face
+  constexpr Color kShadowColor = Rgb(96, 96, 96);
   const int height = static_cast<int>(lines.size()) * kLineHeight;
-  SetClientSize(width + 2 * kMargin + kShadow, height + 2 * kMargin + kShadow);
+  const int faceWidth = width + 2 * kMargin, faceHeight = height + 2 * kMargin;
+  SetClientSize(faceWidth + kShadow, faceHeight + kShadow);
 
+  // The hatched shadow first, so that the note lies over it.
   shpShadow = &Add<Shape>("shpShadow");
-  shpShadow->SetBounds({kShadow, kShadow, width + 2 * kMargin, height + 2 * kMargin});
-  shpShadow->SetBrushColor(clSilver);
-  lblText = &Add<Label>("lblText");
+  shpShadow->SetBounds({kShadow, kShadow, faceWidth, faceHeight});
+  shpShadow->SetPenColor(kShadowColor);
+  shpShadow->SetBrushColor(kShadowColor);
+  shpShadow->SetBrushStyle(BrushStyle::DiagCross);
+  pnlFace = &Add<Panel>("pnlFace");
+  pnlFace->SetBounds({0, 0, faceWidth, faceHeight});
+  pnlFace->SetBevelOuter(Bevel::None);
+  pnlFace->SetColor(clInfoBk);
+  lblText = &pnlFace->Add<Label>("lblText");
   lblText->SetAutoSize(false);
-  lblText->SetWordWrap(true);
+  lblText->SetWordWrap(false);  // the lines break where the text does
   lblText->SetBounds({kMargin, kMargin, width, height});
   lblText->SetCaption(text);
 
@@ -44,6 +52,7 @@ THelpPopup::THelpPopup(Form* owner, const std::vector<std::string>& lines)
   OnClick = close;
   lblText->OnClick = close;
   shpShadow->OnClick = close;
+  pnlFace->OnClick = close;
 }
 
 }  // namespace zid

@@ -14,8 +14,9 @@ class THelpPopup : public Form {
  public:
   THelpPopup(Form* owner, const std::vector<std::string>& lines);
 
-  Label* lblText;
   Shape* shpShadow;
+  Panel* pnlFace;
+  Label* lblText;
 };
 
 }  // namespace zid

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -116,6 +117,32 @@ TEST_F(Rendering, WidgetsFollowModelChanges) {
   EXPECT_FALSE(WidgetOf(form, *form.btnOk)->isVisibleTo(ui.ViewOf(form)->Window()));
   form.Hide();
   EXPECT_FALSE(ui.ViewOf(form)->Window()->isVisible());
+}
+
+// A hatched shape leaves the form's colour between its lines; a solid one covers it.
+TEST_F(Rendering, ShapesFillAsTheirBrushSays) {
+  Form form("FrmShapes");
+  form.SetClientSize(80, 40);
+  form.SetColor(clWhite);
+  Shape& solid = form.Add<Shape>("solid");
+  solid.SetBounds({0, 0, 40, 40});
+  Shape& hatched = form.Add<Shape>("hatched");
+  hatched.SetBounds({40, 0, 40, 40});
+  for (Shape* s : {&solid, &hatched}) s->SetBrushColor(Rgb(96, 96, 96));
+  hatched.SetBrushStyle(BrushStyle::DiagCross);
+  form.Show();
+  Settle();
+  auto colours = [&](Shape& s) {
+    const QImage image = WidgetOf(form, s)->grab().toImage();
+    QSet<QRgb> seen;
+    for (int y = 5; y < 35; ++y)
+      for (int x = 5; x < 35; ++x) seen.insert(image.pixel(x, y));
+    return seen;
+  };
+  EXPECT_EQ(colours(solid).size(), 1);
+  EXPECT_TRUE(colours(hatched).contains(QColor(Qt::white).rgb()));
+  EXPECT_TRUE(colours(hatched).contains(QColor(96, 96, 96).rgb()));
+  form.Hide();
 }
 
 TEST_F(Rendering, ReleasedFormsLetGoOfTheirWindow) {
