@@ -56,6 +56,8 @@ struct CellRange {
   bool operator==(const CellRange&) const = default;
 };
 
+enum class ScrollBars { None, Horizontal, Vertical, Both };
+
 class StringGrid : public Control {
  public:
   StringGrid(std::string name, int colCount = 5, int rowCount = 5);
@@ -113,6 +115,9 @@ class StringGrid : public Control {
   void SetGridLineWidth(int w) { Assign(gridLineWidth_, w, Prop::Style); }
   int DefaultRowHeight() const { return defaultRowHeight_; }
   void SetDefaultRowHeight(int h) { Assign(defaultRowHeight_, h, Prop::Layout); }
+  // Which scroll bars show; without a horizontal one the grid still follows the current cell.
+  ScrollBars GetScrollBars() const { return scrollBars_; }
+  void SetScrollBars(ScrollBars s) { Assign(scrollBars_, s, Prop::Style); }
   int FixedRowHeight() const { return fixedRowHeight_; }
   void SetFixedRowHeight(int h) { Assign(fixedRowHeight_, h, Prop::Layout); }
 
@@ -207,6 +212,7 @@ class StringGrid : public Control {
   Color footerColor_ = clBtnFace;
   Color gridLineColor_ = clSilver;
   int gridLineWidth_ = 1;
+  ScrollBars scrollBars_ = ScrollBars::Both;
   int defaultRowHeight_ = 24;
   int fixedRowHeight_ = 24;
 };

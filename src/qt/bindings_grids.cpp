@@ -99,7 +99,10 @@ class StringGridBinding : public Binding {
       case Prop::RowsInserted:
       case Prop::RowsRemoved:
       case Prop::Layout:
-      case Prop::Style: Canvas()->Relayout(); break;
+      case Prop::Style:
+        ShowScrollBars();
+        Canvas()->Relayout();
+        break;
       case Prop::Current:
         Canvas()->EnsureVisible(grid_.Col(), grid_.Row());
         Canvas()->viewport()->update();
@@ -113,11 +116,20 @@ class StringGridBinding : public Binding {
     QPalette p = widget_->palette();
     p.setColor(QPalette::Base, ToQColor(grid_.GetColor(), Qt::white));
     widget_->setPalette(p);
+    ShowScrollBars();
     Canvas()->Relayout();
   }
 
  private:
   GridCanvas* Canvas() const { return static_cast<GridCanvas*>(widget_); }
+  void ShowScrollBars() {
+    const ScrollBars s = grid_.GetScrollBars();
+    auto policy = [](bool on) { return on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff; };
+    Canvas()->setHorizontalScrollBarPolicy(
+        policy(s == ScrollBars::Horizontal || s == ScrollBars::Both));
+    Canvas()->setVerticalScrollBarPolicy(
+        policy(s == ScrollBars::Vertical || s == ScrollBars::Both));
+  }
   StringGrid& grid_;
   StringGridSource source_;
 };

@@ -166,6 +166,7 @@ void CommonSettings(StringGrid& grid) {
   grid.SetFixedRowHeight(19);
   grid.SetGridLineColor(clGreen);
   grid.SetGridLineWidth(1);
+  grid.SetScrollBars(ScrollBars::Vertical);
   grid.SetColor(kWindowColor);
   grid.SetFixedColor(kWindowColor);
   grid.SetEditingOn(true);

@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -54,6 +55,18 @@ class Interaction : public QtTest {
   TabControl* tabs;
   Button* ok;
 };
+
+// A grid with only a vertical scroll bar still scrolls sideways to the current cell.
+TEST_F(Interaction, AGridWithoutAHorizontalBarFollowsTheCurrentCell) {
+  for (int c = 0; c < 4; ++c) grid->SetColumnWidth(c, 200);
+  grid->SetScrollBars(ScrollBars::Vertical);
+  auto* canvas = static_cast<GridCanvas*>(Show());
+  EXPECT_FALSE(canvas->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(canvas->horizontalScrollBar()->value(), 0);
+  grid->SetCurrent(3, 1);
+  Settle();
+  EXPECT_GT(canvas->horizontalScrollBar()->value(), 0);
+}
 
 TEST_F(Interaction, TypingIntoTheGridEditsTheModelsCell) {
   auto* canvas = static_cast<GridCanvas*>(Show());
