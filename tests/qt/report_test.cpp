@@ -2,7 +2,10 @@
 // the preview window, printing without a printer, and the spreadsheet export.
 
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 #include <cstdio>
 #include <fstream>
@@ -169,6 +172,40 @@ TEST_F(ReportOnPaper, PreviewShowsEveryPageWithChineseChromeAndCanBeCaptured) {
   ui.PreviewReport(report, 0);
   ui.SetReportPreviewHook(nullptr);
   EXPECT_EQ(seen, 1);
+}
+
+TEST_F(ReportOnPaper, PageSetUpTurnsThePaperAndLaysThePagesOutAgain) {
+  Report across = report;
+  across.page.width = 2970;
+  across.page.height = 2100;
+  across.page.marginLeft = 100;
+  const int acrossPages = LayOutReport(across).PageCount();
+  ASSERT_NE(acrossPages, LayOutReport(report).PageCount());
+  ui.SetReportPreviewHook([&](QWidget& window) {
+    auto& preview = dynamic_cast<ReportPreview&>(window);
+    QAction* setup = nullptr;
+    for (QAction* a : window.findChild<QToolBar*>()->actions()) {
+      if (a->text() == QString::fromUtf8("页面设置")) setup = a;
+    }
+    ASSERT_NE(setup, nullptr);
+    Later([] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      for (auto* b : dialog->findChildren<QRadioButton*>()) {
+        if (b->text() == QString::fromUtf8("横向")) b->click();
+      }
+      dialog->findChildren<QDoubleSpinBox*>()[2]->setValue(10);  // 上, 下, 左, 右
+      for (auto* b : dialog->findChildren<QPushButton*>()) {
+        if (b->text() == QString::fromUtf8("确定")) b->click();
+      }
+    });
+    setup->trigger();
+    EXPECT_EQ(preview.Shown().page, across.page);
+    EXPECT_EQ(preview.PageCount(), acrossPages);
+    window.close();
+  });
+  ui.PreviewReport(report, 0);
+  ui.SetReportPreviewHook(nullptr);
 }
 
 TEST_F(ReportOnPaper, PrintingWithoutAPrinterSaysSoAndPrintsNothing) {
