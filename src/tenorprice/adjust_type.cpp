@@ -4,9 +4,9 @@
 #include "common/coor_gateway.h"
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
-#include "dialogs/query_condition.h"
 #include "module/host_context.h"
 #include "platform/dates.h"
+#include "protocol/sql_text.h"
 #include "tenorprice/adjust_type_dialog.h"
 #include "tenorprice/tenor_price.h"
 

@@ -1,7 +1,7 @@
 // The bill's client data sets: their fields and the indexes that keep every goods' detail
 // records together.
 
-#include "tenorprice/bill_fields.h"
+#include "protocol/bill_fields.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {

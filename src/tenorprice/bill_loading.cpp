@@ -8,21 +8,14 @@
 #include "dialogs/hint.h"
 #include "module/host_context.h"
 #include "platform/errors.h"
-#include "tenorprice/bill_fields.h"
+#include "protocol/bill_array.h"
+#include "protocol/bill_fields.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/record_copy.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {
 namespace {
-
-PacketPtr Slot(const Variant& bill, int slot) {
-  if (!bill.IsArray()) return nullptr;
-  const VariantArray& a = bill.Array();
-  if (slot < a.lowBound || slot > a.HighBound()) return nullptr;
-  const Variant& v = a.items[static_cast<size_t>(slot - a.lowBound)];
-  return v.IsPacket() ? v.Packet() : nullptr;
-}
 
 // A field's text, "" when the packet lacks the field.
 class PacketReader {
@@ -73,9 +66,9 @@ void TFrmTenorPrice::LoadBill() {
     Inform("请先输入要查询的单据号！");
     throw Abort();
   }
-  Variant data1(JoinRequest({billYm, billNo, bill::kBillType, Host().operatorCode}));
+  Variant data1(LoadBillRequest{billYm, billNo, bill::kBillType, Host().operatorCode}.Text());
   Variant data2;
-  if (!CallProc2(*Host().coordinator, 11, data1, data2)) {
+  if (!CallProc2(*Host().coordinator, CallProc2Code::LoadBill, data1, data2)) {
     ShowCoorError(Handle(), data1, "取商品基本信息时出错！");
   } else {
     if (data1.AsText() == "0") {
@@ -100,7 +93,8 @@ void TFrmTenorPrice::LoadBillData(const Variant& bill) {
   acg_sp->SetCurrent(acg_sp->Col(), 1, false);
   HighlightGoodsRow();
 
-  if (const PacketPtr header = Slot(bill, bill::kHeaderSlot); header && header->RowCount() > 0) {
+  if (const PacketPtr header = bill::SlotPacket(bill, bill::kHeaderSlot);
+      header && header->RowCount() > 0) {
     const PacketReader h(*header);
     edtzdr->SetText(h.Text(0, "f_zdrmc"));
     billMakerCode = h.Text(0, "f_zdrbm");
@@ -125,8 +119,8 @@ void TFrmTenorPrice::LoadBillData(const Variant& bill) {
   }
 
   lineNotes.Clear();
-  FillGoodsRows(Slot(bill, bill::kGoodsSlot));
-  AppendDepartmentLines(Slot(bill, bill::kDeptLineSlot), LineMode::Loaded);
+  FillGoodsRows(bill::SlotPacket(bill, bill::kGoodsSlot));
+  AppendDepartmentLines(bill::SlotPacket(bill, bill::kDeptLineSlot), LineMode::Loaded);
   AppendDetailRecords(bill);
   memospbz->SetText(lineNotes.Get(acg_sp->Row()));
   ShowGoodsDetail(acg_sp->Cell(sp::kCode, 1), 0);
@@ -194,13 +188,13 @@ void TFrmTenorPrice::AppendDetailRecords(const Variant& bill) {
     for (std::string_view f : fields) c.Copy(f);
     AppendRecords(to, c.Build());
   };
-  copy(Slot(bill, bill::kBarcodeSlot), cdstm,
+  copy(bill::SlotPacket(bill, bill::kBarcodeSlot), cdstm,
        {"f_spbm", "f_xh", "f_sptm", "f_jldw", "f_dwbl", "f_spcd", "f_ggxh"});
-  copy(Slot(bill, bill::kBundleSlot), cdskb,
+  copy(bill::SlotPacket(bill, bill::kBundleSlot), cdskb,
        {"f_spbm", "f_bkbspbm", "f_bkbsphh", "f_bkbspmc", "f_kbsl"});
-  copy(Slot(bill, bill::kSupplierSlot), cdsgys,
+  copy(bill::SlotPacket(bill, bill::kSupplierSlot), cdsgys,
        {"f_spbm", "f_xh", "f_gysbm", "f_gysmc", "f_zhjj", "f_zghdjj", "f_sx", "f_jyfs"});
-  copy(Slot(bill, bill::kAttributeSlot), cdssx, {"f_spbm", "f_xh", "f_sxbm", "f_sxmc"});
+  copy(bill::SlotPacket(bill, bill::kAttributeSlot), cdssx, {"f_spbm", "f_xh", "f_sxbm", "f_sxmc"});
 }
 
 }  // namespace zid

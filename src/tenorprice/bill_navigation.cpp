@@ -8,14 +8,15 @@
 #include "module/host_context.h"
 #include "platform/dates.h"
 #include "platform/gbk.h"
+#include "protocol/sql_text.h"
 #include "tenorprice/making_date.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {
 
 // One move by the server's order. `edgeMessage` is said when the reply names no other bill.
-void TFrmTenorPrice::MoveToBill(int code, const std::string& request, const char* edgeMessage) {
-  Variant reply(request);
+void TFrmTenorPrice::MoveToBill(CallProcCode code, const char* edgeMessage) {
+  Variant reply(NavigationRequest{billYm, billNo, navCondition}.Text(code));
   if (!CallProc(*Host().coordinator, code, reply)) {
     ShowCoorError(Handle(), reply, "");
     return;
@@ -30,19 +31,19 @@ void TFrmTenorPrice::MoveToBill(int code, const std::string& request, const char
 }
 
 void TFrmTenorPrice::btnfirstClick() {
-  MoveToBill(3, JoinRequest({billYm, navCondition}), "已是首张定价单");
+  MoveToBill(CallProcCode::FirstBill, "已是首张定价单");
 }
 
 void TFrmTenorPrice::btnpriorClick() {
-  MoveToBill(4, JoinRequest({billYm, billNo, navCondition}), "已是首张定价单");
+  MoveToBill(CallProcCode::PriorBill, "已是首张定价单");
 }
 
 void TFrmTenorPrice::btnnextClick() {
-  MoveToBill(5, JoinRequest({billYm, billNo, navCondition}), "已是末张定价单");
+  MoveToBill(CallProcCode::NextBill, "已是末张定价单");
 }
 
 void TFrmTenorPrice::btnlastClick() {
-  MoveToBill(2, JoinRequest({billYm, navCondition}), "已是末张定价单");
+  MoveToBill(CallProcCode::LastBill, "已是末张定价单");
 }
 
 void TFrmTenorPrice::btnbillnoClick() {
@@ -84,8 +85,9 @@ void TFrmTenorPrice::btndateClick() {
   const std::string shownYm = billYm, shownNo = billNo;
   try {
     billYm = date->substr(0, 6);
-    Variant reply(JoinRequest({billYm, navCondition + " and f_zdrq='" + *date + "'"}));
-    if (!CallProc(*Host().coordinator, 3, reply)) {
+    const NavigationRequest request{billYm, "", navCondition + " and f_zdrq=" + SqlQuoted(*date)};
+    Variant reply(request.Text(CallProcCode::FirstBill));
+    if (!CallProc(*Host().coordinator, CallProcCode::FirstBill, reply)) {
       ShowCoorError(Handle(), reply, "");
       return;
     }
@@ -120,8 +122,8 @@ void TFrmTenorPrice::btnymClick() {
   }
   billYm = ym;
   edtMonth->SetText(ym + "-");
-  Variant reply(JoinRequest({billYm, navCondition}));
-  if (!CallProc(*Host().coordinator, 2, reply)) {
+  Variant reply(NavigationRequest{billYm, "", navCondition}.Text(CallProcCode::LastBill));
+  if (!CallProc(*Host().coordinator, CallProcCode::LastBill, reply)) {
     ShowCoorError(Handle(), reply, "取得末张的单据号时出错！");
     return;
   }

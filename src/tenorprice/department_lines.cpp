@@ -3,7 +3,7 @@
 
 #include "platform/dates.h"
 #include "platform/errors.h"
-#include "tenorprice/bill_fields.h"
+#include "protocol/bill_fields.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/record_copy.h"
 #include "tenorprice/select_bm.h"

@@ -59,8 +59,8 @@ void TFrmTenorPrice::BuildDepartmentTree() {
     return;
   }
 
-  Variant reply(JoinRequest({"0", Host().operatorCode}));
-  if (!CallProc(*Host().coordinator, 7, reply)) {
+  Variant reply(DepartmentsRequest{Host().operatorCode}.Text());
+  if (!CallProc(*Host().coordinator, CallProcCode::PricingDepartments, reply)) {
     tree.EndUpdate();
     ShowCoorError(Handle(), reply, "获取定价部门分类时出错！");
     return;

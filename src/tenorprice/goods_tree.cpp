@@ -6,6 +6,7 @@
 #include "common/recordset_from_data.h"
 #include "common/text_helpers.h"
 #include "module/host_context.h"
+#include "protocol/sql_text.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {
@@ -51,7 +52,7 @@ void TFrmTenorPrice::tv_goodsExpanding(TreeNode& node, bool& /*allow*/) {
   AddGoodsNodes(
       *tv_goods, &node,
       "select f_spbm,f_spmc,f_mj,f_jb from tbspda where f_jb=" + std::to_string(node.Level() + 1) +
-          " and f_spbm like '" + ReplaceAll(code, "'", "''") + "%' " + " order by f_spbm",
+          " and f_spbm like " + SqlQuoted(code + "%") + "  order by f_spbm",
       *this);
 }
 

@@ -32,6 +32,7 @@
 #include "platform/menus.h"
 #include "platform/tabs.h"
 #include "platform/tree_view.h"
+#include "protocol/services.h"
 #include "tenorprice/line_notes.h"
 
 namespace zid {
@@ -238,7 +239,7 @@ class TFrmTenorPrice : public TFrmBase {
   bool CreationSteps();
   void ShowTab(const std::string& tab);
   void FocusKey(int digit);
-  void MoveToBill(int code, const std::string& request, const char* edgeMessage);
+  void MoveToBill(CallProcCode code, const char* edgeMessage);
   void LoadBillData(const Variant& bill);
   void FillGoodsRows(const PacketPtr& goods);
   void FormatGoodsTaxRates();

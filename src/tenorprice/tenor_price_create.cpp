@@ -4,13 +4,13 @@
 #include "common/coor_error.h"
 #include "common/coor_gateway.h"
 #include "common/settings.h"
-#include "dialogs/query_condition.h"
 #include "lookup/dream_class.h"
 #include "module/host_context.h"
 #include "platform/dates.h"
 #include "platform/errors.h"
 #include "platform/number_text.h"
-#include "tenorprice/bill_fields.h"
+#include "protocol/bill_fields.h"
+#include "protocol/sql_text.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/tenor_price.h"
 
@@ -199,8 +199,8 @@ bool TFrmTenorPrice::CreationSteps() {
     btndqClick();
     SetTitle(ModeTitle());
   } else {
-    Variant reply(JoinRequest({billYm, navCondition}));
-    if (!CallProc(coor, 2, reply)) {
+    Variant reply(NavigationRequest{billYm, "", navCondition}.Text(CallProcCode::LastBill));
+    if (!CallProc(coor, CallProcCode::LastBill, reply)) {
       closeOnShow = true;
       ShowCoorError(Handle(), reply, "");
       return true;

@@ -21,11 +21,7 @@ class Navigation : public WindowTest {
     ui.ClearShown();
     return w;
   }
-  int Loads() const {
-    int n = 0;
-    for (const auto& p : server.procs) n += p.first == 1011;
-    return n;
-  }
+  int Loads() const { return static_cast<int>(server.Requests(CallProc2Code::LoadBill).size()); }
 };
 
 TEST_F(Navigation, MovesByTheServersOrderAndSaysWhenAtAnEnd) {
@@ -59,18 +55,18 @@ TEST_F(Navigation, MovesByTheServersOrderAndSaysWhenAtAnEnd) {
       EXPECT_EQ(Loads(), loads + 1);
     }
   }
-  EXPECT_EQ(server.procs.back().second, "200801\t f_zxbz=0 and f_djlx=3 ");
+  EXPECT_EQ(server.procs.back().request, "200801\t f_zxbz=0 and f_djlx=3 ");
 }
 
 TEST_F(Navigation, AFailedMoveChangesNothing) {
   TFrmTenorPrice* w = OpenOnThree();
   ASSERT_NE(w, nullptr);
-  server.failing.insert("CallProc4");
+  server.failing.insert(FakeServer::Name(CallProcCode::PriorBill));
   w->btnprior->UserClick();
   EXPECT_EQ(Messages(), std::vector<std::string>{"服务器拒绝了请求"});
   EXPECT_EQ(w->billNo, "0000000003");
 
-  server.failing.insert("CallProc2_11");
+  server.failing.insert(FakeServer::Name(CallProc2Code::LoadBill));
   ui.ClearShown();
   w->btnfirst->UserClick();
   EXPECT_EQ(Messages(), std::vector<std::string>{"取商品基本信息时出错！\r\n服务器拒绝了请求"});
@@ -113,9 +109,8 @@ TEST_F(Navigation, OpensTheFirstBillOfAMakingDate) {
   EXPECT_EQ(ui.Inputs()[0].value, "2008-01-15");
   EXPECT_EQ(w->edtdjh->Text(), "0000000001");
   bool sent = false;
-  for (const auto& p : server.procs) {
-    sent = sent || (p.first == 3 && p.second.find(" and f_zdrq='20080110'") != std::string::npos);
-  }
+  for (const auto& r : server.Requests(CallProcCode::FirstBill))
+    sent = sent || r.find(" and f_zdrq='20080110'") != std::string::npos;
   EXPECT_TRUE(sent);
 
   const size_t requests = server.procs.size();
@@ -162,7 +157,7 @@ TEST_F(Navigation, OpensTheLastBillOfAChosenYearMonth) {
   EXPECT_EQ(w->billYm, "200712");
   EXPECT_EQ(w->edtMonth->Text(), "200712-");
   EXPECT_EQ(w->edtdjh->Text(), "0000000003");
-  EXPECT_EQ(server.procs[server.procs.size() - 2].second, "200712\t f_zxbz=0 and f_djlx=3 ");
+  EXPECT_EQ(server.procs[server.procs.size() - 2].request, "200712\t f_zxbz=0 and f_djlx=3 ");
 
   server.bills.clear();
   ui.ClearShown();
@@ -170,7 +165,7 @@ TEST_F(Navigation, OpensTheLastBillOfAChosenYearMonth) {
   w->btnym->UserClick();
   EXPECT_EQ(Messages(), std::vector<std::string>{"所选年月没有单据可修改！"});
 
-  server.failing.insert("CallProc2");
+  server.failing.insert(FakeServer::Name(CallProcCode::LastBill));
   ui.ClearShown();
   ui.QueueChoice("2008年01月");
   w->btnym->UserClick();

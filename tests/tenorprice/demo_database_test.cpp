@@ -106,7 +106,8 @@ TEST_F(DemoDatabase, TheServerAnswersTheDepartmentRequestWithLinesTheWindowShows
 
   Variant data1(w->DepartmentRequest("01010001"));
   Variant data2;
-  ASSERT_TRUE(CallProc2(*coordinator, 5, data1, data2)) << data1.AsText();
+  ASSERT_TRUE(CallProc2(*coordinator, CallProc2Code::GoodsForDepartments, data1, data2))
+      << data1.AsText();
   ASSERT_TRUE(data2.IsArray());
   const Variant& lines = data2[bill::kDeptLineSlot];
   ASSERT_TRUE(lines.IsPacket());

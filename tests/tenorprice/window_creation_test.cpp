@@ -107,15 +107,15 @@ const FailureCase kFailures[] = {
      Outcome::ClosesOnShow},
     {"departmentRequest",
      [](FakeServer& s) {
-       s.failing.insert("CallProc7");
+       s.failing.insert(FakeServer::Name(CallProcCode::PricingDepartments));
        s.bills = {SampleBill("0000000001")};
      },
      kModeModi, "获取定价部门分类时出错！\r\n服务器拒绝了请求", "错误", Outcome::StaysOpen},
     {"unit10", [](FakeServer& s) { s.params["dwlx"] = "10"; }, kModeModi,
      "请先到定价部门分类中添加第一级为99，\r\n第二级为999的定价部门分类", "提示",
      Outcome::ClosesOnShow},
-    {"lastBill", [](FakeServer& s) { s.failing.insert("CallProc2"); }, kModeModi,
-     "服务器拒绝了请求", "错误", Outcome::ClosesOnShow},
+    {"lastBill", [](FakeServer& s) { s.failing.insert(FakeServer::Name(CallProcCode::LastBill)); },
+     kModeModi, "服务器拒绝了请求", "错误", Outcome::ClosesOnShow},
     {"noBill", [](FakeServer&) {}, kModeModi, "没有单据可修改！", "提示", Outcome::StaysOpen},
     {"adjustCancelled", [](FakeServer&) {}, kModeInput, "", "", Outcome::ClosesOnShow},
     {"adjustLists", [](FakeServer& s) { s.failing.insert("query:tbTjdq"); }, kModeInput,
@@ -176,9 +176,8 @@ TEST_F(WindowCreation, StorePricingFiltersBillsAndFixesTheDepartment) {
   EXPECT_TRUE(w->storePricing);
   EXPECT_EQ(w->navCondition, " f_zxbz=0 and f_djlx=3  and f_djh>=9000000001");
   bool filtered = false;
-  for (const auto& [procCode, request] : server.procs) {
-    if (procCode == 2) filtered = request.find("f_djh>=9000000001") != std::string::npos;
-  }
+  for (const auto& request : server.Requests(CallProcCode::LastBill))
+    filtered = request.find("f_djh>=9000000001") != std::string::npos;
   EXPECT_TRUE(filtered) << "the last-bill request carries the filter";
   EXPECT_FALSE(w->btnbm->Visible());
   EXPECT_EQ(w->chosenDepts, (std::vector<int>{1, 3}));

@@ -1,4 +1,4 @@
-#include "tenorprice/bill_fields.h"
+#include "protocol/bill_fields.h"
 
 namespace zid::bill {
 namespace {
@@ -85,6 +85,20 @@ const std::vector<FieldDef>& ImportFields() {
       T("f_spbm"), T("f_sphh"),   I("f_jgfs"), T("f_qssj", 4), T("f_jssj", 4), F("f_tgj"),
       F("f_xlsl"), F("f_mdxlsl"), F("f_sdxl"), F("f_xsxljg"),  I("f_xc"),      I("f_fmbz")};
   return f;
+}
+
+const std::vector<FieldDef>& DeptTreeFields() {
+  static const std::vector<FieldDef> f = {I("f_qt"), T("f_bmflbm"), T("f_bmflmc"), I("f_jb"),
+                                          I("f_mj"), I("f_bmlx"),   T("f_bmbm"),   T("f_bmmc")};
+  return f;
+}
+
+std::vector<FieldDef> StoredFields(const std::vector<FieldDef>& fields) {
+  std::vector<FieldDef> out;
+  out.reserve(fields.size());
+  for (const FieldDef& f : fields)
+    if (f.name != "f_djh") out.push_back(f);
+  return out;
 }
 
 }  // namespace zid::bill

@@ -1,11 +1,11 @@
-#include "common/policy_macros.h"
+#include "protocol/policy_macros.h"
 
 #include <array>
 #include <optional>
 
-#include "common/text_helpers.h"
-#include "common/year_month.h"
+#include "platform/dates.h"
 #include "platform/errors.h"
+#include "protocol/sql_text.h"
 
 namespace zid {
 namespace {
@@ -17,22 +17,18 @@ struct MacroInputs {
   std::string_view date, user, billNo, billYm;
 };
 
-std::string Quoted(std::string_view value) {
-  return "'" + ReplaceAll(value, "'", "''") + "'";
-}
-
 std::string MacroValue(std::size_t macro, const MacroInputs& in) {
   switch (macro) {
-    case 0: return Quoted(in.date);
-    case 1: return Quoted(in.user);
-    case 2: return Quoted(PrevYearMonth(in.date.substr(0, 6)));
-    case 3: return Quoted(in.date.substr(0, 6));
+    case 0: return SqlQuoted(in.date);
+    case 1: return SqlQuoted(in.user);
+    case 2: return SqlQuoted(AddMonthsToYearMonth(in.date.substr(0, 6), -1));
+    case 3: return SqlQuoted(in.date.substr(0, 6));
     case 4:
       // Unquoted because it names tables; anything but a year-month must not get in.
-      if (!IsYearMonth(in.billYm))
+      if (!IsYearMonthText(in.billYm))
         throw ConvertError("'" + std::string(in.billYm) + "' 不是有效的单据年月");
       return std::string(in.billYm);
-    default: return Quoted(in.billNo);
+    default: return SqlQuoted(in.billNo);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Macros in the SQL texts of execution policies.
+// Macros in the SQL texts of execution policies. The window and the server expand them with
+// this one function, so a policy reads the same, or is refused the same, on both sides.
 
 #include <string>
 #include <string_view>
