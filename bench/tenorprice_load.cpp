@@ -122,7 +122,7 @@ TFrmTenorPrice& Window() {
     std::memcpy(code.text, "8001", 4);
     TFrmBase* w = OpenTenorPrice("modi", 1, nullptr, &code, nullptr, Bill().coor.Get());
     auto* opened = dynamic_cast<TFrmTenorPrice*>(w);
-    if (!opened || opened->billNo != Bill().billNo)
+    if (!opened || opened->edtdjh->Text() != Bill().billNo)
       throw Error("the window did not open on the bill");
     return opened;
   }();
@@ -143,7 +143,7 @@ void BM_CoordinatorLoad(benchmark::State& state) {
 void BM_LoadBill(benchmark::State& state) {
   TFrmTenorPrice& w = Window();
   for (auto _ : state) w.LoadBill();
-  state.counters["lines"] = static_cast<double>(w.cdslsdzb.RecordCount());
+  state.counters["lines"] = static_cast<double>(w.DBGrid1->RowCount());
   state.counters["goods"] = static_cast<double>(w.acg_sp->RowCount() - 20);
 }
 

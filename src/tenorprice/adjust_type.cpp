@@ -12,7 +12,7 @@
 
 namespace zid {
 
-// Reads the two lists once per window. False (closeOnShow set) when a query fails; the
+// Reads the two lists once per window. False (state_.closeOnShow set) when a query fails; the
 // lists then stay empty for the window's life.
 bool TFrmTenorPrice::LoadAdjustLists() {
   tjlx_ = std::make_unique<TFrmTjlx>(this);
@@ -21,7 +21,7 @@ bool TFrmTenorPrice::LoadAdjustLists() {
   if (!QueryData(coor, "select f_lxbm,f_lxmc,f_xc from tbTjlxda where f_djlx=3 order by f_lxbm",
                  types)) {
     ShowCoorError(Handle(), types, "");
-    closeOnShow = true;
+    state_.closeOnShow = true;
     return false;
   }
   if (!QueryData(coor,
@@ -29,7 +29,7 @@ bool TFrmTenorPrice::LoadAdjustLists() {
                      SqlQuoted(Host().currentDate) + " order by f_dqbm,f_xh",
                  periods)) {
     ShowCoorError(Handle(), periods, "");
-    closeOnShow = true;
+    state_.closeOnShow = true;
     return false;
   }
   tjlx_->cdstjlx.SetData(types);
@@ -44,33 +44,33 @@ void TFrmTenorPrice::btndqClick() {
   const bool hasTypes = !d.cbtjlx->Items().empty(), hasPeriods = !d.cbtjdq->Items().empty();
   if (!hasTypes && !hasPeriods) return;
 
-  if (const int item = d.TypeItem(adjustTypeCode); item >= 0) {
+  if (const int item = d.TypeItem(state_.adjustTypeCode); item >= 0) {
     d.cbtjlx->SetItemIndex(item);
     d.cbtjlxChange();
   }
-  if (const int item = d.PeriodItem(periodCode, billSerial); item >= 0) {
+  if (const int item = d.PeriodItem(state_.periodCode, state_.billSerial); item >= 0) {
     d.cbtjdq->SetItemIndex(item);
     d.cbtjdqChange();
   }
   const int result = d.ShowModal();
   if (result != mrYes && result != mrNo) {
-    if (creating_) closeOnShow = true;
+    if (creating_) state_.closeOnShow = true;
     return;
   }
-  modified = true;
+  state_.modified = true;
   if (!hasTypes) {
-    adjustTypeCaption.clear();
-    adjustTypeCode.clear();
-    memberCardLimit = 0;
+    state_.adjustTypeCaption.clear();
+    state_.adjustTypeCode.clear();
+    state_.memberCardLimit = 0;
   } else {
     const std::string& item = d.cbtjlx->Text();
-    adjustTypeCaption = "(" + std::string(TrimText(NameAfterSpace(item))) + ")";
-    adjustTypeCode = std::string(TrimText(CodeBeforeSpace(item)));
-    memberCardLimit = TextToInt(TrimText(d.edttjxc->Text()));
+    state_.adjustTypeCaption = "(" + std::string(TrimText(NameAfterSpace(item))) + ")";
+    state_.adjustTypeCode = std::string(TrimText(CodeBeforeSpace(item)));
+    state_.memberCardLimit = TextToInt(TrimText(d.edttjxc->Text()));
   }
   if (result == mrYes) {
-    periodCode = std::string(TrimText(d.edtdqbm->Text()));
-    billSerial = TextToInt(TrimText(d.edtxh->Text()));
+    state_.periodCode = std::string(TrimText(d.edtdqbm->Text()));
+    state_.billSerial = TextToInt(TrimText(d.edtxh->Text()));
     const std::string& from = d.edtqsrq->Text();
     const std::string& to = d.edtjsrq->Text();
     const bool fixed = !from.empty() && !to.empty();
@@ -81,8 +81,8 @@ void TFrmTenorPrice::btndqClick() {
     dtpqs->SetEnabled(!fixed);
     dtpjs->SetEnabled(!fixed);
   } else {
-    periodCode.clear();
-    billSerial = 0;
+    state_.periodCode.clear();
+    state_.billSerial = 0;
     dtpqs->SetEnabled(true);
     dtpjs->SetEnabled(true);
   }

@@ -11,7 +11,7 @@
 #include "protocol/bill_array.h"
 #include "protocol/bill_fields.h"
 #include "tenorprice/grid_columns.h"
-#include "tenorprice/record_copy.h"
+#include "tenorprice/rows/record_copy.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {
@@ -42,7 +42,7 @@ void TFrmTenorPrice::SetReadOnlyBill(bool on) {
   N7->SetEnabled(!on);
   MemoDjbz->SetReadOnly(on);
   // A store never edits pricing notes, whatever bill it loads.
-  memospbz->SetReadOnly(on || storePricing);
+  memospbz->SetReadOnly(on || state_.storePricing);
 }
 
 void TFrmTenorPrice::ResetGrids(int rows) {
@@ -62,11 +62,12 @@ void TFrmTenorPrice::ResetGrids(int rows) {
 void TFrmTenorPrice::LoadBill() {
   std::optional<BusyWindow> busy;
   busy.emplace(this, "正在处理，请稍候...");
-  if (billNo.empty()) {
+  if (state_.billNo.empty()) {
     Inform("请先输入要查询的单据号！");
     throw Abort();
   }
-  Variant data1(LoadBillRequest{billYm, billNo, bill::kBillType, Host().operatorCode}.Text());
+  Variant data1(
+      LoadBillRequest{state_.billYm, state_.billNo, bill::kBillType, Host().operatorCode}.Text());
   Variant data2;
   if (!CallProc2(*Host().coordinator, CallProc2Code::LoadBill, data1, data2)) {
     ShowCoorError(Handle(), data1, "取商品基本信息时出错！");
@@ -83,8 +84,8 @@ void TFrmTenorPrice::LoadBill() {
     LoadBillData(data2);
   }
   busy.reset();
-  modified = false;
-  if (executed) Inform("该单据已执行，不能修改其数据！");
+  state_.modified = false;
+  if (state_.executed) Inform("该单据已执行，不能修改其数据！");
 }
 
 void TFrmTenorPrice::LoadBillData(const Variant& bill) {
@@ -97,32 +98,32 @@ void TFrmTenorPrice::LoadBillData(const Variant& bill) {
       header && header->RowCount() > 0) {
     const PacketReader h(*header);
     edtzdr->SetText(h.Text(0, "f_zdrmc"));
-    billMakerCode = h.Text(0, "f_zdrbm");
+    state_.billMakerCode = h.Text(0, "f_zdrbm");
     edtzdrq->SetText(DashedDate(h.Text(0, "f_zdrq")));
     MemoDjbz->SetText(h.Text(0, "f_djbz"));
-    billNo = h.Text(0, "f_djh");
-    edtdjh->SetText(billNo);
-    adjustTypeCode = h.Text(0, "f_Lxbm");
-    periodCode = h.Text(0, "f_dqbm");
+    state_.billNo = h.Text(0, "f_djh");
+    edtdjh->SetText(state_.billNo);
+    state_.adjustTypeCode = h.Text(0, "f_Lxbm");
+    state_.periodCode = h.Text(0, "f_dqbm");
     const std::string serial = h.Text(0, "f_xh");
-    billSerial = serial.empty() ? 0 : static_cast<int>(Variant(serial).AsInt());
-    adjustTypeCaption.clear();
-    if (!adjustTypeCode.empty() && cdstjlxda.Active() &&
-        cdstjlxda.Locate("f_lxbm", Variant(adjustTypeCode))) {
-      adjustTypeCaption = "(" + cdstjlxda.FieldByName("f_lxmc").AsString() + ")";
+    state_.billSerial = serial.empty() ? 0 : static_cast<int>(Variant(serial).AsInt());
+    state_.adjustTypeCaption.clear();
+    if (!state_.adjustTypeCode.empty() && cdstjlxda.Active() &&
+        cdstjlxda.Locate("f_lxbm", Variant(state_.adjustTypeCode))) {
+      state_.adjustTypeCaption = "(" + cdstjlxda.FieldByName("f_lxmc").AsString() + ")";
     }
-    SetTitle("限时限量定价单" + adjustTypeCaption + "修改");
-    const bool period = !TrimText(periodCode).empty();
+    SetTitle("限时限量定价单" + state_.adjustTypeCaption + "修改");
+    const bool period = !TrimText(state_.periodCode).empty();
     dtpqs->SetEnabled(!period);
     dtpjs->SetEnabled(!period);
-    executed = h.Text(0, "f_zxbz") == "1";
+    state_.executed = h.Text(0, "f_zxbz") == "1";
   }
 
-  lineNotes.Clear();
+  state_.lineNotes.Clear();
   FillGoodsRows(bill::SlotPacket(bill, bill::kGoodsSlot));
   AppendDepartmentLines(bill::SlotPacket(bill, bill::kDeptLineSlot), LineMode::Loaded);
   AppendDetailRecords(bill);
-  memospbz->SetText(lineNotes.Get(acg_sp->Row()));
+  memospbz->SetText(state_.lineNotes.Get(acg_sp->Row()));
   ShowGoodsDetail(acg_sp->Cell(sp::kCode, 1), 0);
 }
 
@@ -175,7 +176,7 @@ void TFrmTenorPrice::FillGoodsRows(const PacketPtr& goods) {
     const std::string weighing = text(r, fjlsx);
     c[sp::kWeighing] = weighing == "1" ? "称重" : weighing == "2" ? "计量" : "标准";
     acg_sp->SetRowCells(k, std::move(c));
-    lineNotes.Set(k, text(r, fdjbz));
+    state_.lineNotes.Set(k, text(r, fdjbz));
   }
   acg_sp->EndUpdate();
 }

@@ -9,21 +9,21 @@
 #include "platform/dates.h"
 #include "platform/gbk.h"
 #include "protocol/sql_text.h"
-#include "tenorprice/making_date.h"
+#include "tenorprice/rules/making_date.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {
 
 // One move by the server's order. `edgeMessage` is said when the reply names no other bill.
 void TFrmTenorPrice::MoveToBill(CallProcCode code, const char* edgeMessage) {
-  Variant reply(NavigationRequest{billYm, billNo, navCondition}.Text(code));
+  Variant reply(NavigationRequest{state_.billYm, state_.billNo, state_.navCondition}.Text(code));
   if (!CallProc(*Host().coordinator, code, reply)) {
     ShowCoorError(Handle(), reply, "");
     return;
   }
   const std::string r = reply.AsText();
-  if (r != billNo && r != "0") {
-    billNo = r;
+  if (r != state_.billNo && r != "0") {
+    state_.billNo = r;
     LoadBill();
   } else {
     Inform(edgeMessage);
@@ -50,11 +50,11 @@ void TFrmTenorPrice::btnbillnoClick() {
   if (!selectBill_) selectBill_ = std::make_unique<TFrmSelectBill>(this);
   // The list follows the year-month being browsed, so that the chosen number is loaded
   // from the month it belongs to.
-  if (!IsYearMonth(billYm)) return;
+  if (!IsYearMonth(state_.billYm)) return;
   Variant data;
   if (!QueryData(*Host().coordinator,
-                 "select f_djh,f_zdrq,f_zdrbm,f_zdrmc,f_djbz from tb" + billYm + "_spdj_zb where " +
-                     navCondition,
+                 "select f_djh,f_zdrq,f_zdrbm,f_zdrmc,f_djbz from tb" + state_.billYm +
+                     "_spdj_zb where " + state_.navCondition,
                  data)) {
     ShowCoorError(Handle(), data, "");
     return;
@@ -69,7 +69,7 @@ void TFrmTenorPrice::btnbillnoClick() {
   const std::string chosen = selectBill_->cdsbills.FieldByName("f_djh").AsString();
   if (chosen == edtdjh->Text()) return;
   edtdjh->SetText(chosen);
-  billNo = chosen;
+  state_.billNo = chosen;
   LoadBill();
 }
 
@@ -82,47 +82,49 @@ void TFrmTenorPrice::btndateClick() {
   };
   const std::optional<std::string> date = ReadMakingDate(text);
   if (!date) return refuse();
-  const std::string shownYm = billYm, shownNo = billNo;
+  const std::string shownYm = state_.billYm, shownNo = state_.billNo;
   try {
-    billYm = date->substr(0, 6);
-    const NavigationRequest request{billYm, "", navCondition + " and f_zdrq=" + SqlQuoted(*date)};
+    state_.billYm = date->substr(0, 6);
+    const NavigationRequest request{state_.billYm, "",
+                                    state_.navCondition + " and f_zdrq=" + SqlQuoted(*date)};
     Variant reply(request.Text(CallProcCode::FirstBill));
     if (!CallProc(*Host().coordinator, CallProcCode::FirstBill, reply)) {
       ShowCoorError(Handle(), reply, "");
       return;
     }
-    billNo = reply.AsText();
+    state_.billNo = reply.AsText();
     LoadBill();
   } catch (const std::exception&) {
     refuse();
   }
   // The year-month edit follows the bill shown; when none could be loaded, the window goes
   // on from the bill it still shows.
-  if (edtdjh->Text() == billNo) {
-    edtMonth->SetText(billYm + "-");
+  if (edtdjh->Text() == state_.billNo) {
+    edtMonth->SetText(state_.billYm + "-");
   } else {
-    billYm = shownYm;
-    billNo = shownNo;
+    state_.billYm = shownYm;
+    state_.billNo = shownNo;
   }
 }
 
 void TFrmTenorPrice::btnymClick() {
   std::vector<std::string> months;
-  MonthList(params.qyny, Host().currentYm, months);
+  MonthList(state_.params.qyny, Host().currentYm, months);
   std::vector<std::string> items;
   for (const auto& m : months) items.push_back(m.substr(0, 4) + "年" + m.substr(4, 2) + "月");
   std::string chosen;
   if (!FlatChooseQuery("选择", "请选择单据年月:", items, chosen)) return;
   // The digits around the two-byte "年": bytes 1 to 4 and 7 to 8.
   const std::string ym = GbkMid(chosen, 1, 4) + GbkMid(chosen, 7, 2);
-  if (ym == billYm) return;
+  if (ym == state_.billYm) return;
   if (!IsYearMonth(ym)) {
     Ui().ShowMessage({Handle(), "单据年月不合法！", "错误", MsgIcon::Error, MsgButtons::Ok});
     return;
   }
-  billYm = ym;
+  state_.billYm = ym;
   edtMonth->SetText(ym + "-");
-  Variant reply(NavigationRequest{billYm, "", navCondition}.Text(CallProcCode::LastBill));
+  Variant reply(
+      NavigationRequest{state_.billYm, "", state_.navCondition}.Text(CallProcCode::LastBill));
   if (!CallProc(*Host().coordinator, CallProcCode::LastBill, reply)) {
     ShowCoorError(Handle(), reply, "取得末张的单据号时出错！");
     return;
@@ -132,7 +134,7 @@ void TFrmTenorPrice::btnymClick() {
     return;
   }
   edtdjh->SetText(reply.AsText());
-  billNo = reply.AsText();
+  state_.billNo = reply.AsText();
   LoadBill();
 }
 

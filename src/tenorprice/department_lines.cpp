@@ -5,7 +5,7 @@
 #include "platform/errors.h"
 #include "protocol/bill_fields.h"
 #include "tenorprice/grid_columns.h"
-#include "tenorprice/record_copy.h"
+#include "tenorprice/rows/record_copy.h"
 #include "tenorprice/select_bm.h"
 #include "tenorprice/tenor_price.h"
 
@@ -15,8 +15,8 @@ PacketPtr TFrmTenorPrice::DepartmentRequest(const std::string& goodsCode) {
   const TreeView& tree = *selectBM_->tnbm;
   cdsgetbm.EmptyDataSet();
   cdsgetbm.DisableControls();
-  for (size_t i = 1; i < chosenDepts.size(); ++i) {
-    const TreeNode* node = tree.NodeAt(chosenDepts[i]);
+  for (size_t i = 1; i < state_.chosenDepts.size(); ++i) {
+    const TreeNode* node = tree.NodeAt(state_.chosenDepts[i]);
     if (!node) continue;
     std::string category;
     if (node->ImageIndex() == kNodeCategory) {
@@ -33,8 +33,8 @@ PacketPtr TFrmTenorPrice::DepartmentRequest(const std::string& goodsCode) {
 }
 
 void TFrmTenorPrice::CheckDepartmentCategory(const Variant& lines) const {
-  if (chosenDepts.size() < 2 || !lines.IsPacket()) return;
-  const TreeNode* top = selectBM_->tnbm->NodeAt(chosenDepts.front());
+  if (state_.chosenDepts.size() < 2 || !lines.IsPacket()) return;
+  const TreeNode* top = selectBM_->tnbm->NodeAt(state_.chosenDepts.front());
   if (!top) return;
   const std::string topCode = TFrmSelectBM::NodeCode(*top);
   const DataPacket& p = *lines.Packet();
@@ -68,7 +68,7 @@ void TFrmTenorPrice::AppendDepartmentLines(const PacketPtr& lines, LineMode line
       .Copy("f_yjsrq", "f_jsrq")
       .CopyReplacing("f_yxc", "f_xc", -1, 0);
   if (lineMode == LineMode::New) {
-    c.Fill("f_xc", Variant(memberCardLimit))
+    c.Fill("f_xc", Variant(state_.memberCardLimit))
         .Fill("f_qsrq", Variant(dtpqs->Date()))
         .Fill("f_jsrq", Variant(dtpjs->Date()));
   } else {
@@ -96,7 +96,7 @@ void TFrmTenorPrice::DuplicateDepartmentLine() {
        r <= acg_bm->LastBodyRow() && !acg_bm->Cell(dept::kCode, r).empty(); ++r) {
     acg_bm->SetCell(dept::kLineNo, r, std::to_string(r - 1));
   }
-  modified = true;
+  state_.modified = true;
   acg_bm->SetCurrent(acg_bm->Col(), row + 1);
 }
 
@@ -104,16 +104,14 @@ void TFrmTenorPrice::DeleteDepartmentLine() {
   const int row = acg_bm->Row();
   if (row < dept::kFirstLine || acg_bm->Cell(dept::kCode, row).empty()) return;
   if (!Ask("你确实要删除当前行吗？")) return;
-  removingLine_ = true;
   acg_bm->RemoveRows(row, 1);
   acg_bm->InsertRows(acg_bm->LastBodyRow() + 1, 1);
-  removingLine_ = false;
   int r = dept::kFirstLine;
   for (; r <= acg_bm->LastBodyRow() && !acg_bm->Cell(dept::kCode, r).empty(); ++r) {
     acg_bm->SetCell(dept::kLineNo, r, std::to_string(r - 1));
   }
   ShowOriginalPriceRow(acg_bm->Row(), 0);
-  modified = true;
+  state_.modified = true;
 }
 
 }  // namespace zid

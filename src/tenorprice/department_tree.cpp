@@ -41,21 +41,22 @@ TreeNode& AddNode(TreeView& tree, TreeNode* parent, std::string text, int image)
 
 void TFrmTenorPrice::BuildDepartmentTree() {
   TreeView& tree = *selectBM_->tnbm;
-  chosenDepts.clear();
+  state_.chosenDepts.clear();
   tree.BeginUpdate();
   tree.Clear();
-  if (storePricing) {
+  if (state_.storePricing) {
     TreeNode& root = AddNode(tree, nullptr, kRootNodeText, kNodeRoot);
     root.SetChildCheck(CheckType::Radio);
     TreeNode& category = AddNode(tree, &root, "1111 虚拟部门分类", kNodeCategory);
     category.SetChildCheck(CheckType::CheckBox);
     TreeNode& other = AddNode(tree, &category, kOtherNodeText, kNodeOther);
     other.SetChildCheck(CheckType::CheckBox);
-    TreeNode& own = AddNode(tree, &other, params.dybm + " " + storeDeptName, kNodeDepartment);
+    TreeNode& own =
+        AddNode(tree, &other, state_.params.dybm + " " + state_.storeDeptName, kNodeDepartment);
     tree.SetChecked(category, true);
     tree.SetChecked(own, true);
     tree.EndUpdate();
-    chosenDepts = {1, 3};
+    state_.chosenDepts = {1, 3};
     return;
   }
 
@@ -69,7 +70,7 @@ void TFrmTenorPrice::BuildDepartmentTree() {
   if (!rows || rows->RowCount() == 0) {
     tree.EndUpdate();
     Inform("没有您分管的定价部门，请先在“职员权限模块”中加入，才能进行定价！");
-    closeOnShow = true;
+    state_.closeOnShow = true;
     return;
   }
   const DataPacket& p = *rows;
@@ -130,11 +131,12 @@ void TFrmTenorPrice::BuildDepartmentTree() {
   // so the positions are taken once the tree is complete.
   if (root.Count() == 0) return;
   const auto pos = Positions(tree);
-  chosenDepts.push_back(pos.at(&root.Item(0)));
+  state_.chosenDepts.push_back(pos.at(&root.Item(0)));
   for (const TreeNode* n : defaults) {
     const int at = pos.at(n);
-    if (std::find(chosenDepts.begin(), chosenDepts.end(), at) == chosenDepts.end()) {
-      chosenDepts.push_back(at);
+    if (std::find(state_.chosenDepts.begin(), state_.chosenDepts.end(), at) ==
+        state_.chosenDepts.end()) {
+      state_.chosenDepts.push_back(at);
     }
   }
 }
@@ -145,18 +147,18 @@ bool TFrmTenorPrice::FixedDepartmentSelection() {
   TreeNode* top = root ? ChildWithCode(*root, "99") : nullptr;
   if (!top) {
     Inform("请先到定价部门分类中添加第一级为99，\r\n第二级为999的定价部门分类");
-    closeOnShow = true;
+    state_.closeOnShow = true;
     return false;
   }
   tree.SetChecked(*top, true);
   TreeNode* child = ChildWithCode(*top, "99999");
   if (!child) {
     Inform("请先到定价部门分类中添加第二级为999的定价部门分类");
-    closeOnShow = true;
+    state_.closeOnShow = true;
     return false;
   }
   tree.SetChecked(*child, true);
-  CollectCheckedDepartments(chosenDepts);
+  CollectCheckedDepartments(state_.chosenDepts);
   return true;
 }
 
@@ -194,11 +196,11 @@ void TFrmTenorPrice::btnbmClick() {
   tree.SetChecked(root->Item(0), true);
   // Entry 0 is the set's top-level category; a later entry that is a top-level category (a
   // leaf one of the default set) would switch the radio and lose the rest of the set.
-  for (size_t i = 0; i < chosenDepts.size(); ++i) {
-    TreeNode* node = tree.NodeAt(chosenDepts[i]);
+  for (size_t i = 0; i < state_.chosenDepts.size(); ++i) {
+    TreeNode* node = tree.NodeAt(state_.chosenDepts[i]);
     if (node && (i == 0 || node->Level() != 1)) tree.SetChecked(*node, true);
   }
-  if (dialog.ShowModal() == mrOk) CollectCheckedDepartments(chosenDepts);
+  if (dialog.ShowModal() == mrOk) CollectCheckedDepartments(state_.chosenDepts);
 }
 
 }  // namespace zid

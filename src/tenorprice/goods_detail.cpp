@@ -120,7 +120,7 @@ void TFrmTenorPrice::ShowGoodsDetail(const std::string& code, int row) {
       c[dept::kCardLimit] = xc.AsString();
       c[dept::kNegativeSale] = fmbz.AsString() == "1" ? "是" : "否";
       const std::string kind = bmlx.AsString();
-      if (kind == "1" || level1CategoryCount <= 1) {
+      if (kind == "1" || state_.level1CategoryCount <= 1) {
         c[dept::kBusinessState] = jyztbm.AsString() + " " + jyztmc.AsString();
       }
       c[dept::kStartDate] = qsrq.AsString();
@@ -412,7 +412,7 @@ void TFrmTenorPrice::DropGoodsRows(const std::string& code, ClientDataSet& dataS
 }
 
 void TFrmTenorPrice::acg_spRowChanging(int oldRow, int newRow, bool& allow) {
-  if (batchFilling || removingLine_) return;
+  if (state_.batchFilling) return;
   if (!acg_sp->Cell(sp::kCode, oldRow).empty() || !acg_sp->Cell(sp::kCode, oldRow + 1).empty()) {
     if (!CheckGoodsLine(oldRow)) {
       allow = false;
@@ -423,8 +423,8 @@ void TFrmTenorPrice::acg_spRowChanging(int oldRow, int newRow, bool& allow) {
   StoreBarcodes();
   StoreBundles();
   StoreSuppliers();
-  lineNotes.Set(oldRow, memospbz->Text());
-  memospbz->SetText(lineNotes.Get(newRow));
+  state_.lineNotes.Set(oldRow, memospbz->Text());
+  memospbz->SetText(state_.lineNotes.Get(newRow));
   ShowGoodsDetail(acg_sp->Cell(sp::kCode, newRow), newRow);
 }
 

@@ -32,11 +32,11 @@ void TFrmTenorPrice::InsertGoodsLine() {
   StoreSuppliers();
   const int lines = FilledGoodsLines(*acg_sp);
   acg_sp->InsertRows(row, 1);
-  lineNotes.InsertAt(row);
+  state_.lineNotes.InsertAt(row);
   NumberGoodsLines(*acg_sp, lines + 1);
-  memospbz->SetText(lineNotes.Get(row));
+  memospbz->SetText(state_.lineNotes.Get(row));
   ShowGoodsDetail("", row);
-  modified = true;
+  state_.modified = true;
 }
 
 void TFrmTenorPrice::DeleteGoodsLine() {
@@ -45,16 +45,17 @@ void TFrmTenorPrice::DeleteGoodsLine() {
   if (row < 1 || code.empty()) return;
   if (!Ask("你确实要删除当前行商品定价吗？")) return;
   for (ClientDataSet* ds : {&cdslsdzb, &cdstm, &cdskb, &cdssx, &cdsgys}) DropGoodsRows(code, *ds);
-  removingLine_ = true;
-  acg_sp->RemoveRows(row, 1);
-  acg_sp->InsertRows(acg_sp->RowCount(), 1);
-  removingLine_ = false;
-  lineNotes.RemoveAt(row);
+  {
+    const ScopedFlag removing(state_.batchFilling);
+    acg_sp->RemoveRows(row, 1);
+    acg_sp->InsertRows(acg_sp->RowCount(), 1);
+  }
+  state_.lineNotes.RemoveAt(row);
   NumberGoodsLines(*acg_sp, FilledGoodsLines(*acg_sp));
-  memospbz->SetText(lineNotes.Get(acg_sp->Row()));
+  memospbz->SetText(state_.lineNotes.Get(acg_sp->Row()));
   ShowGoodsDetail(acg_sp->Cell(sp::kCode, acg_sp->Row()), 0);
   HighlightGoodsRow();
-  modified = true;
+  state_.modified = true;
 }
 
 }  // namespace zid

@@ -150,7 +150,7 @@ bool TFrmTenorPrice::CheckGoodsLine(int goodsRow) {
   }
   bool allow = true;
   acg_bmCellChanging(acg_bm->Row(), acg_bm->Col(), acg_bm->Row() + 1, acg_bm->Col(), allow);
-  lineNotes.Set(goodsRow, memospbz->Text());
+  state_.lineNotes.Set(goodsRow, memospbz->Text());
   return true;
 }
 

@@ -21,7 +21,6 @@
 
 #include "grids/column_grid.h"
 #include "grids/db_grid.h"
-#include "lookup/sys_params.h"
 #include "module/base_form.h"
 #include "platform/basic_controls.h"
 #include "platform/buttons.h"
@@ -33,7 +32,7 @@
 #include "platform/tabs.h"
 #include "platform/tree_view.h"
 #include "protocol/services.h"
-#include "tenorprice/line_notes.h"
+#include "tenorprice/bill_state.h"
 
 namespace zid {
 
@@ -41,9 +40,6 @@ class TFrmSelectBM;
 class TFrmSelectBill;
 class TFrmTjlx;
 class TDreamClass;
-
-inline constexpr const char* kModeInput = "input";
-inline constexpr const char* kModeModi = "modi";
 
 class TFrmTenorPrice : public TFrmBase {
  public:
@@ -96,33 +92,6 @@ class TFrmTenorPrice : public TFrmBase {
   MenuItem *N1, *N2, *N3, *N4, *N7;
   OpenDialog* OpenDialog1;
 
-  // ---- the bill's data sets
-  ClientDataSet cdszb{"cdszb"}, cdssp{"cdssp"}, cdslsdzb{"cdslsdzb"}, cdstm{"cdstm"},
-      cdsgys{"cdsgys"}, cdskb{"cdskb"}, cdssx{"cdssx"};
-  ClientDataSet cdsgetbm{"cdsgetbm"}, cdsgetsp{"cdsgetsp"}, cdshide{"cdshide"};
-  ClientDataSet cdstjlxda{"cdstjlxda"}, cdspub{"cdspub"};
-
-  // ---- window state
-  std::string mode;
-  std::string billYm;
-  std::string billNo;
-  bool executed = false;
-  bool modified = false;
-  bool closeOnShow = false;
-  LineNotes lineNotes;
-  std::string navCondition;
-  bool storePricing = false;
-  std::string storeDeptName;
-  int level1CategoryCount = 0;
-  int memberCardLimit = 0;
-  std::string adjustTypeCode, periodCode, adjustTypeCaption;
-  int billSerial = 0;
-  std::string billMakerCode;
-  bool importByGoodsNumber = true;
-  std::vector<int> chosenDepts;  // department tree positions; entry 0 the top-level category
-  bool batchFilling = false;
-  SysParamRecord params;
-
   // The dialogs the window keeps.
   TFrmSelectBM* FrmSelectBM() const { return selectBM_.get(); }
   TFrmTjlx* FrmTjlx() const { return tjlx_.get(); }
@@ -134,7 +103,7 @@ class TFrmTenorPrice : public TFrmBase {
   void SetTitle(const std::string& text);
   // "限时限量定价单" + adjustTypeCaption + "录入" / "修改" by mode.
   std::string ModeTitle() const;
-  bool InputMode() const { return mode == kModeInput; }
+  bool InputMode() const { return state_.mode == kModeInput; }
 
   // ---- master-detail
   void ShowGoodsDetail(const std::string& code, int row);
@@ -246,13 +215,19 @@ class TFrmTenorPrice : public TFrmBase {
   void AppendDetailRecords(const Variant& bill);
   bool LoadAdjustLists();
 
+  // The bill's data sets and the window's auxiliary ones.
+  ClientDataSet cdszb{"cdszb"}, cdssp{"cdssp"}, cdslsdzb{"cdslsdzb"}, cdstm{"cdstm"},
+      cdsgys{"cdsgys"}, cdskb{"cdskb"}, cdssx{"cdssx"};
+  ClientDataSet cdsgetbm{"cdsgetbm"}, cdsgetsp{"cdsgetsp"}, cdshide{"cdshide"};
+  ClientDataSet cdstjlxda{"cdstjlxda"}, cdspub{"cdspub"};
+  BillState state_;
+
   std::unique_ptr<TFrmSelectBM> selectBM_;
   std::unique_ptr<TFrmSelectBill> selectBill_;
   std::unique_ptr<TFrmTjlx> tjlx_;
   std::unique_ptr<TDreamClass> dream_;
   std::unique_ptr<DataSetSource> DataSource1_;
   bool creating_ = false;
-  bool removingLine_ = false;
 };
 
 }  // namespace zid

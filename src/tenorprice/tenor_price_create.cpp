@@ -73,19 +73,19 @@ bool TFrmTenorPrice::FormCreate() {
   return created;
 }
 
-// Each "return true" below with closeOnShow set is a creation that stops: the window is
+// Each "return true" below with state_.closeOnShow set is a creation that stops: the window is
 // still shown and then closes itself. "return false" abandons it.
 bool TFrmTenorPrice::CreationSteps() {
   HostContext& host = Host();
-  closeOnShow = false;
+  state_.closeOnShow = false;
   memospbz->SetReadOnly(false);
-  importByGoodsNumber = true;
+  state_.importByGoodsNumber = true;
   btnDream->SetDown(true);
   tbnsp->Click();
 
   SetDepartmentHeaders();
   RestoreLayout();
-  chosenDepts.clear();
+  state_.chosenDepts.clear();
   FtcTm->SetTabIndex(0);
   FtcTm->OnChange(*FtcTm);
 
@@ -93,44 +93,44 @@ bool TFrmTenorPrice::CreationSteps() {
   dream_->SetSpaceAccepts(true);
 
   ICoorDisp& coor = *host.coordinator;
-  params = {};
-  params.employeeCode = host.operatorCode;
+  state_.params = {};
+  state_.params.employeeCode = host.operatorCode;
   const SysParamOptions options = {kParamStartYm,         kParamAccountingYm, kParamServerDate,
                                    kParamEmployeeName,    kParamOwnDept,      kParamCardLimit,
                                    kParamStorePriceRights};
-  if (std::string error; !dream_->LoadSysParams(params, options, error)) {
+  if (std::string error; !dream_->LoadSysParams(state_.params, options, error)) {
     Ui().ShowMessage({Handle(), error, "错误", MsgIcon::Error, MsgButtons::Ok});
-    closeOnShow = true;
+    state_.closeOnShow = true;
     return true;
   }
-  billMakerCode = host.operatorCode;
-  memberCardLimit = params.hykxc;
-  storePricing = params.dwlx == "02" || params.dwlx == "11";
-  navCondition = " f_zxbz=0 and f_djlx=3 ";
+  state_.billMakerCode = host.operatorCode;
+  state_.memberCardLimit = state_.params.hykxc;
+  state_.storePricing = state_.params.dwlx == "02" || state_.params.dwlx == "11";
+  state_.navCondition = " f_zxbz=0 and f_djlx=3 ";
 
-  if (storePricing) {
-    if (!params.mdzdysj) {
+  if (state_.storePricing) {
+    if (!state_.params.mdzdysj) {
       Inform("门店没有自定义价格的权限，不能进入此模块！");
-      closeOnShow = true;
+      state_.closeOnShow = true;
       return true;
     }
-    navCondition += " and f_djh>=9000000001";
+    state_.navCondition += " and f_djh>=9000000001";
     btnbm->Hide();
     memospbz->SetReadOnly(true);
     Variant data;
-    if (!QueryData(coor, "select f_bmmc from tbbmda where f_bmbm=" + SqlQuoted(params.dybm),
+    if (!QueryData(coor, "select f_bmmc from tbbmda where f_bmbm=" + SqlQuoted(state_.params.dybm),
                    data)) {
       ShowCoorError(Handle(), data, "");
-      closeOnShow = true;
+      state_.closeOnShow = true;
       return true;
     }
     cdspub.SetData(data);
-    storeDeptName = cdspub.IsEmpty() ? std::string() : cdspub.Fields(0).AsString();
+    state_.storeDeptName = cdspub.IsEmpty() ? std::string() : cdspub.Fields(0).AsString();
   }
 
-  if (params.serverDate.substr(0, 6) != params.accountingYm) {
+  if (state_.params.serverDate.substr(0, 6) != state_.params.accountingYm) {
     Inform("系统尚未结转,请进行结转处理");
-    closeOnShow = true;
+    state_.closeOnShow = true;
     return true;
   }
 
@@ -150,17 +150,18 @@ bool TFrmTenorPrice::CreationSteps() {
   data = Variant();
   if (!QueryData(coor, "select count(*)  from tbdjbmflda where f_jb=1", data)) {
     ShowCoorError(Handle(), data, "");
-    closeOnShow = true;
+    state_.closeOnShow = true;
     return true;
   }
   cdspub.SetData(data);
-  level1CategoryCount = cdspub.IsEmpty() ? 0 : static_cast<int>(cdspub.Fields(0).AsInteger());
+  state_.level1CategoryCount =
+      cdspub.IsEmpty() ? 0 : static_cast<int>(cdspub.Fields(0).AsInteger());
 
   data = Variant();
   if (!QueryData(coor, "select f_lxbm,f_lxmc,f_xc from tbTjlxda where f_djlx=3 order by f_lxbm",
                  data)) {
     ShowCoorError(Handle(), data, "");
-    closeOnShow = true;
+    state_.closeOnShow = true;
     return true;
   }
   cdstjlxda.SetData(data);
@@ -175,9 +176,9 @@ bool TFrmTenorPrice::CreationSteps() {
   edtzdr->SetText(host.operatorName);
 
   BuildDepartmentTree();
-  if (closeOnShow) return true;
+  if (state_.closeOnShow) return true;
 
-  if (params.dwlx == "10") {
+  if (state_.params.dwlx == "10") {
     btnbm->Hide();
     if (!FixedDepartmentSelection()) return true;
   }
@@ -187,7 +188,7 @@ bool TFrmTenorPrice::CreationSteps() {
     dtpqs->SetDate(host.currentDate);
     dtpjs->SetDate(host.currentDate);
   }
-  billYm = host.currentYm;
+  state_.billYm = host.currentYm;
   edtdjh->SetReadOnly(true);
   ShowOriginalPriceRow(dept::kFirstLine, 0);
   EmptyBillDataSets();
@@ -199,17 +200,18 @@ bool TFrmTenorPrice::CreationSteps() {
     btndqClick();
     SetTitle(ModeTitle());
   } else {
-    Variant reply(NavigationRequest{billYm, "", navCondition}.Text(CallProcCode::LastBill));
+    Variant reply(
+        NavigationRequest{state_.billYm, "", state_.navCondition}.Text(CallProcCode::LastBill));
     if (!CallProc(coor, CallProcCode::LastBill, reply)) {
-      closeOnShow = true;
+      state_.closeOnShow = true;
       ShowCoorError(Handle(), reply, "");
       return true;
     }
     if (reply.AsText() == "0") {
       Inform("没有单据可修改！");
-      executed = true;
+      state_.executed = true;
     } else {
-      billNo = reply.AsText();
+      state_.billNo = reply.AsText();
       LoadBill();
     }
     SetTitle(ModeTitle());
@@ -232,7 +234,7 @@ void TFrmTenorPrice::FormShow() {
       b->Hide();
     }
   }
-  if (closeOnShow) Close();
+  if (state_.closeOnShow) Close();
 }
 
 void TFrmTenorPrice::FormClose(CloseAction& action) {

@@ -55,9 +55,9 @@ void TFrmTenorPrice::BindHandlers() {
   ToolButton5->OnClick = [this](Control&) { PanlDjbz->Show(); };
   FlatSpeedButton2->OnClick = [this](Control&) { PanlDjbz->Hide(); };
   Label4->OnDblClick = [this](Control&) { DBGrid1->SetVisible(!DBGrid1->Visible()); };
-  MemoDjbz->OnChange = [this](Control&) { modified = true; };
-  dtpqs->OnChange = [this](Control&) { modified = true; };
-  dtpjs->OnChange = [this](Control&) { modified = true; };
+  MemoDjbz->OnChange = [this](Control&) { state_.modified = true; };
+  dtpqs->OnChange = [this](Control&) { state_.modified = true; };
+  dtpjs->OnChange = [this](Control&) { state_.modified = true; };
 
   N1->OnClick = [this](MenuItem&) { acg_sp->ChooseColumns(); };
   N2->OnClick = [this](MenuItem&) { acg_bm->ChooseColumns(); };
@@ -75,8 +75,8 @@ void TFrmTenorPrice::BindHandlers() {
   acg_sp->OnClick = [this](Control&) { HighlightGoodsRow(); };
   // Every key in the goods and department grids marks the bill changed; typed text arrives
   // as key presses only.
-  acg_sp->OnKeyDown = [this](Control&, KeyCode&, ShiftState) { modified = true; };
-  acg_sp->OnKeyPress = [this](Control&, char32_t&) { modified = true; };
+  acg_sp->OnKeyDown = [this](Control&, KeyCode&, ShiftState) { state_.modified = true; };
+  acg_sp->OnKeyPress = [this](Control&, char32_t&) { state_.modified = true; };
   acg_sp->OnRowChanging = [this](StringGrid&, int oldRow, int newRow, bool& allow) {
     acg_spRowChanging(oldRow, newRow, allow);
   };
@@ -84,13 +84,13 @@ void TFrmTenorPrice::BindHandlers() {
     // Only the entry row (or an inserted one) takes typing, and only on an editable bill;
     // the header row counts as a filled upper neighbour.
     const bool filled = !g.Cell(sp::kCode, row).empty() && !g.Cell(sp::kName, row).empty();
-    canEdit = !executed && !g.Cell(sp::kCode, row - 1).empty() && !filled;
+    canEdit = !state_.executed && !g.Cell(sp::kCode, row - 1).empty() && !filled;
   };
-  acg_bm->OnKeyDown = [this](Control&, KeyCode&, ShiftState) { modified = true; };
-  acg_bm->OnKeyPress = [this](Control&, char32_t&) { modified = true; };
+  acg_bm->OnKeyDown = [this](Control&, KeyCode&, ShiftState) { state_.modified = true; };
+  acg_bm->OnKeyPress = [this](Control&, char32_t&) { state_.modified = true; };
   acg_bm->OnCanEditCell = [this](StringGrid& g, int row, int col, bool& canEdit) {
-    canEdit = !executed && !g.Cell(dept::kCode, row).empty() && col >= dept::kFirstEditable &&
-              col <= dept::kLastEditable;
+    canEdit = !state_.executed && !g.Cell(dept::kCode, row).empty() &&
+              col >= dept::kFirstEditable && col <= dept::kLastEditable;
   };
   acg_bm->OnCellChanging = [this](StringGrid&, int oldRow, int oldCol, int newRow, int newCol,
                                   bool& allow) {
@@ -119,9 +119,9 @@ bool TFrmTenorPrice::LookupListOpen() const {
 void TFrmTenorPrice::FormKeyDown(KeyCode& key, ShiftState shift) {
   const bool ctrl = (shift & ssCtrl) != 0;
   if (ctrl && (shift & ssShift) && (key == VkOf('H') || key == VkOf('B'))) {
-    importByGoodsNumber = key == VkOf('H');
+    state_.importByGoodsNumber = key == VkOf('H');
     key = 0;
-    Inform(importByGoodsNumber ? "启用商品货号导入方式!" : "启用商品编码导入方式!");
+    Inform(state_.importByGoodsNumber ? "启用商品货号导入方式!" : "启用商品编码导入方式!");
     return;
   }
   if (LookupListOpen()) return;
@@ -209,7 +209,7 @@ void TFrmTenorPrice::btnInsertClick() {
   } else if (focused == acg_sp) {
     InsertGoodsLine();
   } else if (focused == acg_tm || focused == acg_kb || focused == acg_sx || focused == acg_gys) {
-    modified = true;
+    state_.modified = true;
   }
 }
 
@@ -220,7 +220,7 @@ void TFrmTenorPrice::btnDeleteClick() {
   } else if (focused == acg_sp) {
     DeleteGoodsLine();
   } else if (focused == acg_tm || focused == acg_kb || focused == acg_sx || focused == acg_gys) {
-    modified = true;
+    state_.modified = true;
   }
 }
 

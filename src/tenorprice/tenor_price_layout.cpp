@@ -41,8 +41,8 @@ Panel& AddPanel(Control& parent, std::string name, Align align, int size) {
 
 }  // namespace
 
-TFrmTenorPrice::TFrmTenorPrice(std::string modeText)
-    : TFrmBase("FrmTenorPrice"), mode(std::move(modeText)) {
+TFrmTenorPrice::TFrmTenorPrice(std::string mode) : TFrmBase("FrmTenorPrice") {
+  state_.mode = std::move(mode);
   SetCaption("限时限量定价单修改");
   SetColor(kWindowColor);
   SetKeyPreview(true);
@@ -264,7 +264,7 @@ void TFrmTenorPrice::SetTitle(const std::string& text) {
 }
 
 std::string TFrmTenorPrice::ModeTitle() const {
-  return "限时限量定价单" + adjustTypeCaption + (InputMode() ? "录入" : "修改");
+  return "限时限量定价单" + state_.adjustTypeCaption + (InputMode() ? "录入" : "修改");
 }
 
 }  // namespace zid

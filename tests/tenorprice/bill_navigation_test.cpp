@@ -4,6 +4,7 @@
 
 #include "dialogs/hint.h"
 #include "dialogs/select_bill.h"
+#include "tenorprice/adjust_type_dialog.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/window_fixture.h"
 
@@ -64,7 +65,7 @@ TEST_F(Navigation, AFailedMoveChangesNothing) {
   server.failing.insert(FakeServer::Name(CallProcCode::PriorBill));
   w->btnprior->UserClick();
   EXPECT_EQ(Messages(), std::vector<std::string>{"服务器拒绝了请求"});
-  EXPECT_EQ(w->billNo, "0000000003");
+  EXPECT_EQ(w->edtdjh->Text(), "0000000003");
 
   server.failing.insert(FakeServer::Name(CallProc2Code::LoadBill));
   ui.ClearShown();
@@ -125,7 +126,8 @@ TEST_F(Navigation, OpensTheFirstBillOfAMakingDate) {
   ui.QueueInput("2008-01-12");
   w->btndate->UserClick();
   EXPECT_EQ(Messages(), std::vector<std::string>{"取商品基本信息时出错！\r\n服务器拒绝了请求"});
-  EXPECT_EQ(w->billNo, "0000000001");
+  EXPECT_EQ(w->edtdjh->Text(), "0000000001");
+  EXPECT_EQ(w->edtMonth->Text(), "200801-");
   w->btnnext->UserClick();
   EXPECT_EQ(w->edtdjh->Text(), "0000000002") << "moves on from the bill shown";
 
@@ -154,7 +156,6 @@ TEST_F(Navigation, OpensTheLastBillOfAChosenYearMonth) {
   ui.QueueChoice("2007年12月");
   w->btnfirst->UserClick();
   w->btnym->UserClick();
-  EXPECT_EQ(w->billYm, "200712");
   EXPECT_EQ(w->edtMonth->Text(), "200712-");
   EXPECT_EQ(w->edtdjh->Text(), "0000000003");
   EXPECT_EQ(server.procs[server.procs.size() - 2].request, "200712\t f_zxbz=0 and f_djlx=3 ");
@@ -200,7 +201,6 @@ TEST_F(Navigation, AnExecutedBillSaysSoAndRefusesEditing) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Messages(), std::vector<std::string>{"该单据已执行，不能修改其数据！"});
   EXPECT_EQ(FrmHint(), nullptr) << "said after the busy window has gone";
-  EXPECT_TRUE(w->executed);
   EXPECT_FALSE(w->acg_bm->CanEdit(dept::kCardLimit, 2));
   EXPECT_FALSE(w->acg_sp->CanEdit(sp::kCode, 2));
 }
@@ -220,16 +220,17 @@ TEST_F(Navigation, LoadingABillSetsHeaderStateAndTheDatesOfItsLastLine) {
   ASSERT_NE(w, nullptr);
   w->btnfirst->UserClick();
   EXPECT_EQ(w->Title(), "限时限量定价单(周末特价)修改");
-  EXPECT_EQ(w->adjustTypeCode, "02");
-  EXPECT_EQ(w->periodCode, "D01");
-  EXPECT_EQ(w->billSerial, 2);
+  ui.OnModal("FrmTjlx", [](Form& f) {
+    auto& d = dynamic_cast<TFrmTjlx&>(f);
+    EXPECT_EQ(d.cbtjlx->Text(), "02 周末特价");
+    EXPECT_EQ(d.cbtjdq->Text(), "D01_2") << "the period and its serial";
+  });
+  w->btndq->UserClick();
   EXPECT_FALSE(w->dtpqs->Enabled()) << "a period fixes the dates";
   EXPECT_EQ(w->dtpqs->Date(), "20080201");
   EXPECT_EQ(w->dtpjs->Date(), "20080229");
   EXPECT_EQ(w->edtzdr->Text(), "李四");
-  EXPECT_EQ(w->billMakerCode, "8001");
   EXPECT_EQ(w->MemoDjbz->Text(), "单据备注");
-  EXPECT_FALSE(w->modified);
   EXPECT_EQ(w->acg_sp->Cell(sp::kDecimals, 1), "是");
   EXPECT_EQ(w->acg_sp->Cell(sp::kPurchase, 1), "地采");
   EXPECT_EQ(w->acg_sp->Cell(sp::kWeighing, 1), "标准");
@@ -238,8 +239,9 @@ TEST_F(Navigation, LoadingABillSetsHeaderStateAndTheDatesOfItsLastLine) {
   w->btnnext->UserClick();
   EXPECT_EQ(w->Title(), "限时限量定价单修改");
   EXPECT_TRUE(w->dtpqs->Enabled());
-  EXPECT_EQ(w->lineNotes.Get(1), "");
-  EXPECT_EQ(w->lineNotes.Get(2), "") << "no note of the previous bill is left behind";
+  EXPECT_EQ(w->memospbz->Text(), "");
+  ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 2));
+  EXPECT_EQ(w->memospbz->Text(), "") << "no note of the previous bill is left behind";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tenorprice/making_date.h"
+#include "tenorprice/rules/making_date.h"
 
 #include "common/text_helpers.h"
 #include "platform/dates.h"

@@ -1,4 +1,4 @@
-#include "tenorprice/record_copy.h"
+#include "tenorprice/rows/record_copy.h"
 
 #include "platform/errors.h"
 
