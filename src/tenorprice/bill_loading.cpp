@@ -11,6 +11,7 @@
 #include "protocol/bill_array.h"
 #include "protocol/bill_fields.h"
 #include "tenorprice/grid_columns.h"
+#include "tenorprice/rows/bill_rows.h"
 #include "tenorprice/rows/record_copy.h"
 #include "tenorprice/tenor_price.h"
 
@@ -130,72 +131,32 @@ void TFrmTenorPrice::LoadBillData(const Variant& bill) {
 void TFrmTenorPrice::FillGoodsRows(const PacketPtr& goods) {
   if (!goods || goods->RowCount() == 0) return;
   const DataPacket& p = *goods;
-  const auto field = [&](std::string_view name) { return p.FindField(name); };
-  const int fspbm = field("f_spbm"), fsphh = field("f_sphh"), fspmc = field("f_spmc"),
-            fspcd = field("f_spcd"), fggxh = field("f_ggxh"), fsppp = field("f_sppp"),
-            fsl = field("f_sl"), fxxsl = field("f_xxsl"), fjldw = field("f_jldw"),
-            fsccsbm = field("f_sccsbm"), fcsmc = field("f_csmc"), fydrq = field("f_ydrq"),
-            fbzq = field("f_bzq"), fxskz = field("f_xskz"), fjjqsyf = field("f_jjqsyf"),
-            fjjjsyf = field("f_jjjsyf"), fspbz = field("f_spbz"), fjdrq = field("f_jdrq"),
-            fjb = field("f_jb"), fmj = field("f_mj"), fphhs = field("f_phhs"),
-            fzmqy = field("f_zmqy"), fjyqy = field("f_jyqy"), fjlsx = field("f_jlsx"),
-            fdjbz = field("f_djbz");
-  const auto text = [&](size_t r, int f) { return f < 0 ? std::string() : p.AsText(r, f); };
-
+  const rows::PacketRows map(rows::GoodsColumns(), p);
+  const int note = p.FindField("f_djbz");
   acg_sp->BeginUpdate();
   const int n = static_cast<int>(p.RowCount());
   acg_sp->SetRowCount(acg_sp->RowCount() + n);
   for (int k = 1; k <= n; ++k) {
     const size_t r = static_cast<size_t>(k - 1);
     std::vector<std::string> c(static_cast<size_t>(acg_sp->ColCount()));
-    c[sp::kLineNo] = std::to_string(k);
-    c[sp::kCode] = text(r, fspbm);
-    c[sp::kNumber] = text(r, fsphh);
-    c[sp::kName] = text(r, fspmc);
-    c[sp::kOrigin] = text(r, fspcd);
-    c[sp::kSpec] = text(r, fggxh);
-    c[sp::kBrand] = text(r, fsppp);
-    c[sp::kTaxIn] = text(r, fsl);
-    c[sp::kTaxOut] = text(r, fxxsl);
-    c[sp::kUnit] = text(r, fjldw);
-    c[sp::kMakerCode] = text(r, fsccsbm);
-    c[sp::kMakerName] = text(r, fcsmc);
-    c[sp::kChangeDate] = text(r, fydrq);
-    c[sp::kShelfLife] = text(r, fbzq);
-    const std::string decimals = text(r, fxskz);
-    if (decimals == "1" || decimals == "0") c[sp::kDecimals] = decimals == "1" ? "是" : "否";
-    c[sp::kSeasonFrom] = text(r, fjjqsyf);
-    c[sp::kSeasonTo] = text(r, fjjjsyf);
-    c[sp::kRemark] = text(r, fspbz);
-    c[sp::kArchiveDate] = text(r, fjdrq);
-    c[sp::kLevel] = text(r, fjb);
-    c[sp::kLeaf] = text(r, fmj);
-    c[sp::kBatch] = text(r, fphhs) == "1" ? "是" : "否";
-    c[sp::kColour] = text(r, fzmqy) == "1" ? "是" : "否";
-    c[sp::kPurchase] = text(r, fjyqy) == "1" ? "地采" : "联采";
-    const std::string weighing = text(r, fjlsx);
-    c[sp::kWeighing] = weighing == "1" ? "称重" : weighing == "2" ? "计量" : "标准";
+    map.ShowRow(r, c, k);
     acg_sp->SetRowCells(k, std::move(c));
-    state_.lineNotes.Set(k, text(r, fdjbz));
+    state_.lineNotes.Set(k, note < 0 ? std::string() : p.AsText(r, note));
   }
   acg_sp->EndUpdate();
 }
 
-// Barcodes, bundles, suppliers and attributes of a bill array, in this order, field by field.
+// Barcodes, bundles, suppliers and attributes of a bill array: the fields their grids show.
 void TFrmTenorPrice::AppendDetailRecords(const Variant& bill) {
-  const auto copy = [](const PacketPtr& from, ClientDataSet& to,
-                       std::initializer_list<std::string_view> fields) {
-    RecordCopier c(from, to.FieldDefs());
-    for (std::string_view f : fields) c.Copy(f);
+  const auto copy = [&](int slot, ClientDataSet& to, std::span<const rows::ColumnField> columns) {
+    RecordCopier c(bill::SlotPacket(bill, slot), to.FieldDefs());
+    for (std::string_view f : rows::MappedFields(columns)) c.Copy(f);
     AppendRecords(to, c.Build());
   };
-  copy(bill::SlotPacket(bill, bill::kBarcodeSlot), cdstm,
-       {"f_spbm", "f_xh", "f_sptm", "f_jldw", "f_dwbl", "f_spcd", "f_ggxh"});
-  copy(bill::SlotPacket(bill, bill::kBundleSlot), cdskb,
-       {"f_spbm", "f_bkbspbm", "f_bkbsphh", "f_bkbspmc", "f_kbsl"});
-  copy(bill::SlotPacket(bill, bill::kSupplierSlot), cdsgys,
-       {"f_spbm", "f_xh", "f_gysbm", "f_gysmc", "f_zhjj", "f_zghdjj", "f_sx", "f_jyfs"});
-  copy(bill::SlotPacket(bill, bill::kAttributeSlot), cdssx, {"f_spbm", "f_xh", "f_sxbm", "f_sxmc"});
+  copy(bill::kBarcodeSlot, cdstm, rows::BarcodeColumns());
+  copy(bill::kBundleSlot, cdskb, rows::BundleColumns());
+  copy(bill::kSupplierSlot, cdsgys, rows::SupplierColumns());
+  copy(bill::kAttributeSlot, cdssx, rows::AttributeColumns());
 }
 
 }  // namespace zid

@@ -1,6 +1,7 @@
 // Inserting and deleting goods lines of the goods grid.
 
 #include "tenorprice/grid_columns.h"
+#include "tenorprice/rows/goods_records.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {
@@ -44,7 +45,8 @@ void TFrmTenorPrice::DeleteGoodsLine() {
   const std::string code = acg_sp->Cell(sp::kCode, row);
   if (row < 1 || code.empty()) return;
   if (!Ask("你确实要删除当前行商品定价吗？")) return;
-  for (ClientDataSet* ds : {&cdslsdzb, &cdstm, &cdskb, &cdssx, &cdsgys}) DropGoodsRows(code, *ds);
+  for (ClientDataSet* ds : {&cdslsdzb, &cdstm, &cdskb, &cdssx, &cdsgys})
+    rows::DropGoodsRows(code, *ds);
   {
     const ScopedFlag removing(state_.batchFilling);
     acg_sp->RemoveRows(row, 1);

@@ -16,6 +16,7 @@
 //   goods_tree.cpp            the goods tree panel
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@
 #include "tenorprice/bill_state.h"
 
 namespace zid {
+
+namespace rows {
+struct ColumnField;
+}
 
 class TFrmSelectBM;
 class TFrmSelectBill;
@@ -111,7 +116,6 @@ class TFrmTenorPrice : public TFrmBase {
   void StoreBarcodes();
   void StoreBundles();
   void StoreSuppliers();
-  static void DropGoodsRows(const std::string& code, ClientDataSet& dataSet);
   // The goods grid's row change: checks the old line, stores its details, shows the new ones.
   void acg_spRowChanging(int oldRow, int newRow, bool& allow);
 
@@ -175,9 +179,6 @@ class TFrmTenorPrice : public TFrmBase {
   void tv_goodsExpanding(TreeNode& node, bool& allow);
 
   // ---- grid helpers
-  // Empties a detail grid's body (rows from `firstRow` up to the first row whose `keyCol` is
-  // empty) by removing those rows; returns the row where new rows go.
-  static int EmptyDetailBody(StringGrid& grid, int firstRow, int keyCol);
   // Clears the six grids and gives each `rows` rows.
   void ResetGrids(int rows);
 
@@ -213,6 +214,10 @@ class TFrmTenorPrice : public TFrmBase {
   void FillGoodsRows(const PacketPtr& goods);
   void FormatGoodsTaxRates();
   void AppendDetailRecords(const Variant& bill);
+  void StoreDetail(const StringGrid& grid, int goodsCol, ClientDataSet& records,
+                   std::span<const rows::ColumnField> columns);
+  // The trimmed text of the bill number edit, which stored records carry.
+  std::string BillNoText() const;
   bool LoadAdjustLists();
 
   // The bill's data sets and the window's auxiliary ones.

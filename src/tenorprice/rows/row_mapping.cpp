@@ -1,0 +1,156 @@
+#include "tenorprice/rows/row_mapping.h"
+
+#include <cmath>
+
+#include "common/number_helpers.h"
+#include "common/text_helpers.h"
+#include "platform/number_text.h"
+
+namespace zid::rows {
+namespace {
+
+std::string Choose(const std::string& text, std::initializer_list<const char*> codes,
+                   std::initializer_list<const char*> names, const char* otherwise) {
+  auto name = names.begin();
+  for (const char* code : codes) {
+    if (text == code) return *name;
+    ++name;
+  }
+  return otherwise;
+}
+
+std::string MoneyText(double v) {
+  return BlankIfZero(Format2(v));
+}
+
+Variant StoredValue(Store how, const std::string& cell) {
+  switch (how) {
+    case Store::None:
+    case Store::Text:
+    case Store::CodeName: return Variant(cell);
+    case Store::Number: return Variant(TextToNumber(cell));
+    case Store::Integer: return Variant(TextToInt(cell));
+    case Store::YesNo: return Variant(cell == "是" ? 1 : 0);
+    case Store::PriceMode: return Variant(cell == "折扣率" ? 1 : 0);
+    case Store::SupplierMode:
+      return Variant(Choose(cell, {"经销", "代销", "联销"}, {"0", "1", "2"}, "9"));
+    case Store::Weighing: return Variant(Choose(cell, {"称重", "计量"}, {"1", "2"}, "0"));
+    case Store::Percent:
+      return Variant(
+          TextToNumber(std::string_view(cell).substr(0, cell.empty() ? 0 : cell.size() - 1)));
+  }
+  return Variant(cell);
+}
+
+// A field the table stores must exist; one it only shows may be missing (it shows empty).
+Field* Bind(ClientDataSet& ds, const char* name, bool stored) {
+  if (!name) return nullptr;
+  return stored ? &ds.FieldByName(name) : ds.FindField(name);
+}
+
+}  // namespace
+
+std::string ShowText(Show how, const std::string& text) {
+  switch (how) {
+    case Show::YesNo: return text == "1" ? "是" : "否";
+    case Show::YesNoOrBlank: return Choose(text, {"1", "0"}, {"是", "否"}, "");
+    case Show::PriceMode: return text == "1" ? "折扣率" : "定价";
+    case Show::SupplierMode: return Choose(text, {"0", "1", "2"}, {"经销", "代销", "联销"}, "未定");
+    case Show::Weighing: return Choose(text, {"1", "2"}, {"称重", "计量"}, "标准");
+    case Show::Purchase: return text == "1" ? "地采" : "联采";
+    case Show::PositiveRatio: {
+      double v = 0;
+      return TryParseFloat(text, v) && std::llround(v) > 0 ? text : "1";
+    }
+    default: return text;
+  }
+}
+
+std::vector<std::string_view> MappedFields(std::span<const ColumnField> columns) {
+  std::vector<std::string_view> out;
+  for (const ColumnField& c : columns) {
+    if (c.field) out.emplace_back(c.field);
+    if (c.second) out.emplace_back(c.second);
+  }
+  return out;
+}
+
+RecordRows::RecordRows(std::span<const ColumnField> columns, ClientDataSet& records)
+    : columns_(columns), records_(records) {
+  for (const ColumnField& c : columns_) {
+    fields_.push_back(Bind(records_, c.field, c.store != Store::None));
+    seconds_.push_back(Bind(records_, c.second, c.store != Store::None));
+  }
+}
+
+void RecordRows::ShowRecord(std::vector<std::string>& cells, int lineNo) const {
+  const auto text = [](const Field* f) { return f ? f->AsString() : std::string(); };
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    const ColumnField& c = columns_[i];
+    std::string& cell = cells[static_cast<size_t>(c.col)];
+    switch (c.show) {
+      case Show::None: break;
+      case Show::LineNo: cell = std::to_string(lineNo); break;
+      case Show::Money: cell = MoneyText(fields_[i] ? fields_[i]->AsFloat() : 0); break;
+      case Show::CodeName: cell = text(fields_[i]) + " " + text(seconds_[i]); break;
+      default: cell = ShowText(c.show, text(fields_[i]));
+    }
+  }
+}
+
+RowValues RecordRows::Read(const std::vector<std::string>& cells) const {
+  RowValues values;
+  values.reserve(columns_.size());
+  for (const ColumnField& c : columns_) {
+    values.push_back(c.store == Store::None
+                         ? Variant()
+                         : StoredValue(c.store, cells[static_cast<size_t>(c.col)]));
+  }
+  return values;
+}
+
+void RecordRows::Append(const RowValues& values,
+                        const std::vector<std::pair<std::string, Variant>>& fixed) {
+  records_.Append();
+  for (const auto& [name, value] : fixed) records_.FieldByName(name).SetValue(value);
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    const ColumnField& c = columns_[i];
+    if (c.store == Store::None) continue;
+    if (c.store == Store::CodeName) {
+      const std::string& text = values[i].TextRef();
+      fields_[i]->SetAsString(CodeBeforeSpace(text));
+      seconds_[i]->SetAsString(NameAfterSpace(text));
+      continue;
+    }
+    fields_[i]->SetValue(values[i]);
+    if (seconds_[i]) seconds_[i]->SetValue(values[i]);
+  }
+  records_.Post();
+}
+
+PacketRows::PacketRows(std::span<const ColumnField> columns, const DataPacket& packet)
+    : columns_(columns), packet_(packet) {
+  for (const ColumnField& c : columns_) {
+    fields_.push_back(c.field ? packet_.FindField(c.field) : -1);
+    seconds_.push_back(c.second ? packet_.FindField(c.second) : -1);
+  }
+}
+
+void PacketRows::ShowRow(size_t row, std::vector<std::string>& cells, int lineNo) const {
+  const auto text = [&](int f) { return f < 0 ? std::string() : packet_.AsText(row, f); };
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    const ColumnField& c = columns_[i];
+    std::string& cell = cells[static_cast<size_t>(c.col)];
+    switch (c.show) {
+      case Show::None: break;
+      case Show::LineNo: cell = std::to_string(lineNo); break;
+      case Show::Money:
+        cell = MoneyText(fields_[i] < 0 ? 0 : packet_.Value(row, fields_[i]).AsFloat());
+        break;
+      case Show::CodeName: cell = text(fields_[i]) + " " + text(seconds_[i]); break;
+      default: cell = ShowText(c.show, text(fields_[i]));
+    }
+  }
+}
+
+}  // namespace zid::rows
