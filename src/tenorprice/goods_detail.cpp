@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
-#include "common/number_helpers.h"
 #include "common/text_helpers.h"
-#include "platform/number_text.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/rows/bill_rows.h"
 #include "tenorprice/rows/goods_records.h"
+#include "tenorprice/rules/price_cells.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {
@@ -19,10 +18,6 @@ namespace {
 // first row without a department code and stored up to the first without a line number.
 constexpr rows::GridBody kDeptShown{dept::kFirstLine, dept::kCode};
 constexpr rows::GridBody kDeptStored{dept::kFirstLine, dept::kLineNo};
-
-std::string FourDecimals(double v) {
-  return BlankIfZero(Format4(v));
-}
 
 // Refilling a grid keeps its current cell where it was.
 class KeepCurrent {
@@ -75,12 +70,9 @@ void TFrmTenorPrice::ShowGoodsDetail(const std::string& code, int row) {
   ShowOriginalPriceRow(acg_bm->Row(), row);
   acg_bm->EndUpdate();
   for (int s = 1; s <= acg_gys->LastBodyRow() && !acg_gys->Cell(gys::kGoods, s).empty(); ++s) {
-    const double cost = TextToNumber(acg_gys->Cell(gys::kCost, s));
-    const double top = TextToNumber(acg_gys->Cell(gys::kTop, s));
-    acg_gys->SetCell(gys::kCostNoTax, s, FourDecimals(cost));
-    acg_gys->SetCell(gys::kTopNoTax, s, FourDecimals(top));
-    acg_gys->SetCell(gys::kCostTax, s, FourDecimals(cost * (1 + r)));
-    acg_gys->SetCell(gys::kTopTax, s, FourDecimals(top * (1 + r)));
+    std::vector<std::string> cells = acg_gys->RowCells(s);
+    rules::DeriveSupplierPrices(cells, r);
+    acg_gys->SetRowCells(s, std::move(cells));
   }
   acg_gys->EndUpdate();
 }
