@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tenorprice/adjust_type_dialog.h"
+#include "tenorprice/dialogs/adjust_type_dialog.h"
 #include "tenorprice/window_fixture.h"
 
 namespace zid::testing {

@@ -4,7 +4,7 @@
 
 #include "dialogs/hint.h"
 #include "dialogs/select_bill.h"
-#include "tenorprice/adjust_type_dialog.h"
+#include "tenorprice/dialogs/adjust_type_dialog.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/window_fixture.h"
 

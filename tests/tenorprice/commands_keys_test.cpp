@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tenorprice/dialogs/help_popup.h"
 #include "tenorprice/grid_columns.h"
-#include "tenorprice/help_popup.h"
 #include "tenorprice/window_fixture.h"
 
 namespace zid::testing {

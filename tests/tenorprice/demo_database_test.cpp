@@ -5,9 +5,9 @@
 #include "common/coor_gateway.h"
 #include "coordinator/embedded_coordinator.h"
 #include "lookup/lookup_goods.h"
-#include "tenorprice/adjust_type_dialog.h"
+#include "tenorprice/dialogs/adjust_type_dialog.h"
+#include "tenorprice/dialogs/select_bm.h"
 #include "tenorprice/grid_columns.h"
-#include "tenorprice/select_bm.h"
 #include "tenorprice/window_fixture.h"
 
 namespace zid::testing {

@@ -7,9 +7,9 @@
 
 #include "platform/errors.h"
 #include "platform/gbk.h"
-#include "tenorprice/adjust_type_dialog.h"
+#include "tenorprice/dialogs/adjust_type_dialog.h"
+#include "tenorprice/dialogs/select_bm.h"
 #include "tenorprice/grid_columns.h"
-#include "tenorprice/select_bm.h"
 #include "tenorprice/window_fixture.h"
 
 namespace zid::testing {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "common/settings.h"
-#include "tenorprice/adjust_type_dialog.h"
+#include "tenorprice/dialogs/adjust_type_dialog.h"
+#include "tenorprice/dialogs/select_bm.h"
 #include "tenorprice/grid_columns.h"
-#include "tenorprice/select_bm.h"
 #include "tenorprice/window_fixture.h"
 
 namespace zid::testing {

@@ -30,4 +30,10 @@ std::optional<std::string> ReadMakingDate(std::string_view text) {
   return date->ToText();
 }
 
+std::string DashedDate(std::string_view d) {
+  if (d.size() < 8) return std::string(d);
+  return std::string(d.substr(0, 4)) + "-" + std::string(d.substr(4, 2)) + "-" +
+         std::string(d.substr(6, 2));
+}
+
 }  // namespace zid

@@ -1,4 +1,4 @@
-#include "tenorprice/adjust_type_dialog.h"
+#include "tenorprice/dialogs/adjust_type_dialog.h"
 
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"

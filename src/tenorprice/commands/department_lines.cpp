@@ -4,9 +4,9 @@
 #include "platform/dates.h"
 #include "platform/errors.h"
 #include "protocol/bill_fields.h"
+#include "tenorprice/dialogs/select_bm.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/rows/record_copy.h"
-#include "tenorprice/select_bm.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {

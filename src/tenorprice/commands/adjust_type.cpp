@@ -7,7 +7,7 @@
 #include "module/host_context.h"
 #include "platform/dates.h"
 #include "protocol/sql_text.h"
-#include "tenorprice/adjust_type_dialog.h"
+#include "tenorprice/dialogs/adjust_type_dialog.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {

@@ -1,4 +1,4 @@
-#include "tenorprice/select_bm.h"
+#include "tenorprice/dialogs/select_bm.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tenorprice/help_popup.h"
+#include "tenorprice/dialogs/help_popup.h"
 
 #include <algorithm>
 

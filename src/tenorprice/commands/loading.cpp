@@ -1,4 +1,5 @@
-// Loading a bill from the server's bill array into the window.
+// Loading a bill from the server's bill array into the window, and the read-only state of a
+// bill that may not be changed.
 
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/rows/bill_rows.h"
 #include "tenorprice/rows/record_copy.h"
+#include "tenorprice/rules/making_date.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {
@@ -30,11 +32,6 @@ class PacketReader {
  private:
   const DataPacket& p_;
 };
-
-std::string DashedDate(const std::string& d) {
-  if (d.size() < 8) return d;
-  return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2);
-}
 
 }  // namespace
 

@@ -2,9 +2,9 @@
 // with the previous prices, and the check before a goods line is left. The arithmetic and
 // the checks themselves are rules/.
 
-#include "tenorprice/rules/price_cells.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/rules/line_check.h"
+#include "tenorprice/rules/price_cells.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {
@@ -48,6 +48,12 @@ void TFrmTenorPrice::ShowOriginalPriceRow(int row, int goodsRow) {
   g.SetCell(dept::kLimitedPrice, footer, prices.limited);
   g.SetCell(dept::kSupplyTax, footer, prices.supplyTax);
   g.SetCell(dept::kSupplyNoTax, footer, prices.supplyNoTax);
+}
+
+// A line's price cells take typing on an editable bill only.
+void TFrmTenorPrice::acg_bmCanEditCell(int row, int col, bool& canEdit) const {
+  canEdit = !state_.executed && !acg_bm->Cell(dept::kCode, row).empty() &&
+            col >= dept::kFirstEditable && col <= dept::kLastEditable;
 }
 
 // The editing rules of the price cells are applied here once price editing is built; until

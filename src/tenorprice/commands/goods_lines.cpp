@@ -1,4 +1,4 @@
-// Inserting and deleting goods lines of the goods grid.
+// Goods lines of the goods grid: which row takes typing, inserting and deleting a line.
 
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/rows/goods_records.h"
@@ -21,6 +21,14 @@ int FilledGoodsLines(const StringGrid& grid) {
 }
 
 }  // namespace
+
+// Only the entry row (or an inserted one) takes typing, and only on an editable bill; the
+// header row counts as a filled upper neighbour.
+void TFrmTenorPrice::acg_spCanEditCell(int row, int /*col*/, bool& canEdit) const {
+  const StringGrid& g = *acg_sp;
+  const bool filled = !g.Cell(sp::kCode, row).empty() && !g.Cell(sp::kName, row).empty();
+  canEdit = !state_.executed && !g.Cell(sp::kCode, row - 1).empty() && !filled;
+}
 
 void TFrmTenorPrice::InsertGoodsLine() {
   const int row = acg_sp->Row();

@@ -2,8 +2,8 @@
 
 #include "dialogs/select_bill.h"
 #include "lookup/dream_class.h"
-#include "tenorprice/adjust_type_dialog.h"
-#include "tenorprice/select_bm.h"
+#include "tenorprice/dialogs/adjust_type_dialog.h"
+#include "tenorprice/dialogs/select_bm.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {
