@@ -182,6 +182,9 @@ TEST(MakingDate, TypedDatesInTheirUsualForms) {
                {"明天", ""},
                {"08-01-15", ""}};
   for (const auto& c : cases) EXPECT_EQ(ReadMakingDate(c.typed).value_or(""), c.date) << c.typed;
+  EXPECT_EQ(DashedDate("20080115"), "2008-01-15");
+  EXPECT_EQ(ReadMakingDate(DashedDate("20081231")).value_or(""), "20081231");
+  EXPECT_EQ(DashedDate("2008"), "2008");
 }
 
 }  // namespace
