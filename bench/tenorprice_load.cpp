@@ -11,10 +11,10 @@
 #include <string>
 
 #include "common/coor_gateway.h"
+#include "common/host_context.h"
 #include "coordinator/embedded_coordinator.h"
 #include "coordinator/testing/setup_sql.h"
 #include "module/entry.h"
-#include "module/host_context.h"
 #include "platform/data_packet.h"
 #include "platform/errors.h"
 #include "platform/settings_path.h"

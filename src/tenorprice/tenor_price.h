@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "common/base_form.h"
 #include "grids/column_grid.h"
 #include "grids/db_grid.h"
-#include "module/base_form.h"
 #include "platform/basic_controls.h"
 #include "platform/buttons.h"
 #include "platform/client_data_set.h"
@@ -44,7 +44,7 @@ class TDreamClass;
 class TFrmTenorPrice : public TFrmBase {
  public:
   // ---- window/layout.cpp: builds the window's controls for `mode` ("input" or "modi")
-  explicit TFrmTenorPrice(std::string mode);
+  TFrmTenorPrice(HostContext& context, std::string mode);
   ~TFrmTenorPrice() override;
 
   // ---- controls (design names)

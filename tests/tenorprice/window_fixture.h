@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "common/host_context.h"
 #include "module/entry.h"
-#include "module/host_context.h"
 #include "module/host_fixture.h"
 #include "platform/scripted_ui.h"
 #include "platform/settings_path.h"

@@ -4,7 +4,6 @@
 #include "common/coor_gateway.h"
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
-#include "module/host_context.h"
 #include "platform/dates.h"
 #include "protocol/sql_text.h"
 #include "tenorprice/dialogs/adjust_type_dialog.h"
@@ -16,7 +15,7 @@ namespace zid {
 // lists then stay empty for the window's life.
 bool TFrmTenorPrice::LoadAdjustLists() {
   tjlx_ = std::make_unique<TFrmTjlx>(this);
-  ICoorDisp& coor = *Host().coordinator;
+  ICoorDisp& coor = *Context().coordinator;
   Variant types, periods;
   if (!QueryData(coor, "select f_lxbm,f_lxmc,f_xc from tbTjlxda where f_djlx=3 order by f_lxbm",
                  types)) {
@@ -26,7 +25,7 @@ bool TFrmTenorPrice::LoadAdjustLists() {
   }
   if (!QueryData(coor,
                  "select f_dqbm,f_xh,f_qsrq,f_jsrq from tbTjdq where f_qsrq>=" +
-                     SqlQuoted(Host().currentDate) + " order by f_dqbm,f_xh",
+                     SqlQuoted(Context().currentDate) + " order by f_dqbm,f_xh",
                  periods)) {
     ShowCoorError(Handle(), periods, "");
     state_.closeOnShow = true;

@@ -6,7 +6,6 @@
 
 #include "common/coor_error.h"
 #include "common/coor_gateway.h"
-#include "module/host_context.h"
 #include "tenorprice/dialogs/select_bm.h"
 #include "tenorprice/tenor_price.h"
 
@@ -130,8 +129,8 @@ void TFrmTenorPrice::BuildDepartmentTree() {
     tree.EndUpdate();
     return;
   }
-  Variant reply(DepartmentsRequest{Host().operatorCode}.Text());
-  if (!CallProc(*Host().coordinator, CallProcCode::PricingDepartments, reply)) {
+  Variant reply(DepartmentsRequest{Context().operatorCode}.Text());
+  if (!CallProc(*Context().coordinator, CallProcCode::PricingDepartments, reply)) {
     tree.EndUpdate();
     ShowCoorError(Handle(), reply, "获取定价部门分类时出错！");
     return;

@@ -5,7 +5,6 @@
 #include "common/coor_gateway.h"
 #include "common/recordset_from_data.h"
 #include "common/text_helpers.h"
-#include "module/host_context.h"
 #include "protocol/sql_text.h"
 #include "tenorprice/tenor_price.h"
 
@@ -15,9 +14,9 @@ namespace {
 constexpr const char* kPlaceholder = " ";
 
 // Adds one node per record; a category gets a placeholder child until it is opened.
-bool AddGoodsNodes(TreeView& tree, TreeNode* parent, const std::string& sql, Form& owner) {
+bool AddGoodsNodes(TreeView& tree, TreeNode* parent, const std::string& sql, TFrmBase& owner) {
   Variant reply;
-  if (!OpenRecordset(*Host().coordinator, sql, reply)) {
+  if (!OpenRecordset(*owner.Context().coordinator, sql, reply)) {
     ShowCoorError(owner.Handle(), reply, "获取商品或其分类时出错！");
     return false;
   }

@@ -7,7 +7,6 @@
 #include "common/coor_gateway.h"
 #include "common/text_helpers.h"
 #include "dialogs/hint.h"
-#include "module/host_context.h"
 #include "platform/errors.h"
 #include "protocol/bill_array.h"
 #include "protocol/bill_fields.h"
@@ -65,15 +64,16 @@ void TFrmTenorPrice::LoadBill() {
     throw Abort();
   }
   Variant data1(
-      LoadBillRequest{state_.billYm, state_.billNo, bill::kBillType, Host().operatorCode}.Text());
+      LoadBillRequest{state_.billYm, state_.billNo, bill::kBillType, Context().operatorCode}
+          .Text());
   Variant data2;
-  if (!CallProc2(*Host().coordinator, CallProc2Code::LoadBill, data1, data2)) {
+  if (!CallProc2(*Context().coordinator, CallProc2Code::LoadBill, data1, data2)) {
     ShowCoorError(Handle(), data1, "取商品基本信息时出错！");
   } else {
     if (data1.AsText() == "0") {
       SetReadOnlyBill(true);
       busy.reset();
-      Ui().ShowMessage({Host().hostAppHandle,
+      Ui().ShowMessage({Context().hostAppHandle,
                         "该单据有不在您分管范围的部门，您不能修改、保存和执行！", "提示",
                         MsgIcon::Information, MsgButtons::Ok});
     } else {

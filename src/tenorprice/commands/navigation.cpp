@@ -5,7 +5,6 @@
 #include "common/year_month.h"
 #include "dialogs/flat_dialog.h"
 #include "dialogs/select_bill.h"
-#include "module/host_context.h"
 #include "platform/dates.h"
 #include "platform/gbk.h"
 #include "protocol/sql_text.h"
@@ -17,7 +16,7 @@ namespace zid {
 // One move by the server's order. `edgeMessage` is said when the reply names no other bill.
 void TFrmTenorPrice::MoveToBill(CallProcCode code, const char* edgeMessage) {
   Variant reply(NavigationRequest{state_.billYm, state_.billNo, state_.navCondition}.Text(code));
-  if (!CallProc(*Host().coordinator, code, reply)) {
+  if (!CallProc(*Context().coordinator, code, reply)) {
     ShowCoorError(Handle(), reply, "");
     return;
   }
@@ -52,7 +51,7 @@ void TFrmTenorPrice::btnbillnoClick() {
   // from the month it belongs to.
   if (!IsYearMonth(state_.billYm)) return;
   Variant data;
-  if (!QueryData(*Host().coordinator,
+  if (!QueryData(*Context().coordinator,
                  "select f_djh,f_zdrq,f_zdrbm,f_zdrmc,f_djbz from tb" + state_.billYm +
                      "_spdj_zb where " + state_.navCondition,
                  data)) {
@@ -88,7 +87,7 @@ void TFrmTenorPrice::btndateClick() {
     const NavigationRequest request{state_.billYm, "",
                                     state_.navCondition + " and f_zdrq=" + SqlQuoted(*date)};
     Variant reply(request.Text(CallProcCode::FirstBill));
-    if (!CallProc(*Host().coordinator, CallProcCode::FirstBill, reply)) {
+    if (!CallProc(*Context().coordinator, CallProcCode::FirstBill, reply)) {
       ShowCoorError(Handle(), reply, "");
       return;
     }
@@ -109,7 +108,7 @@ void TFrmTenorPrice::btndateClick() {
 
 void TFrmTenorPrice::btnymClick() {
   std::vector<std::string> months;
-  MonthList(state_.params.qyny, Host().currentYm, months);
+  MonthList(state_.params.qyny, Context().currentYm, months);
   std::vector<std::string> items;
   for (const auto& m : months) items.push_back(m.substr(0, 4) + "年" + m.substr(4, 2) + "月");
   std::string chosen;
@@ -125,7 +124,7 @@ void TFrmTenorPrice::btnymClick() {
   edtMonth->SetText(ym + "-");
   Variant reply(
       NavigationRequest{state_.billYm, "", state_.navCondition}.Text(CallProcCode::LastBill));
-  if (!CallProc(*Host().coordinator, CallProcCode::LastBill, reply)) {
+  if (!CallProc(*Context().coordinator, CallProcCode::LastBill, reply)) {
     ShowCoorError(Handle(), reply, "取得末张的单据号时出错！");
     return;
   }

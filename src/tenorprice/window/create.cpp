@@ -5,7 +5,6 @@
 #include "common/coor_error.h"
 #include "common/coor_gateway.h"
 #include "lookup/dream_class.h"
-#include "module/host_context.h"
 #include "platform/dates.h"
 #include "platform/errors.h"
 #include "protocol/sql_text.h"
@@ -17,7 +16,7 @@ namespace zid {
 
 bool TFrmTenorPrice::FormCreate() {
   // Every step asks the server; a host that hands over none gets no window.
-  if (!Host().coordinator) throw Error("没有可用的服务器连接，不能打开定价单窗口！");
+  if (!Context().coordinator) throw Error("没有可用的服务器连接，不能打开定价单窗口！");
   const ScopedFlag creating(creating_);
   return CreationSteps();
 }
@@ -65,7 +64,7 @@ void TFrmTenorPrice::PrepareControls() {
 
 // The lookup object, which reads the system parameters the window needs.
 TFrmTenorPrice::CreationStep TFrmTenorPrice::ReadSystemParams() {
-  HostContext& host = Host();
+  HostContext& host = Context();
   dream_ = std::make_unique<TDreamClass>(host.coordinator, Handle());
   dream_->SetSpaceAccepts(true);
   state_.params = {};
@@ -95,7 +94,7 @@ TFrmTenorPrice::CreationStep TFrmTenorPrice::EnterStorePricing() {
   btnbm->Hide();
   memospbz->SetReadOnly(true);
   Variant data;
-  if (!QueryData(*Host().coordinator,
+  if (!QueryData(*Context().coordinator,
                  "select f_bmmc from tbbmda where f_bmbm=" + SqlQuoted(state_.params.dybm), data)) {
     ShowCoorError(Handle(), data, "");
     return StopCreation();
@@ -111,7 +110,7 @@ TFrmTenorPrice::CreationStep TFrmTenorPrice::ReadServerDates() {
     Inform("系统尚未结转,请进行结转处理");
     return StopCreation();
   }
-  HostContext& host = Host();
+  HostContext& host = Context();
   Variant data;
   if (!GetCurYearMonth(*host.coordinator, data)) {
     Inform("取得当前年月时出错！");
@@ -129,7 +128,7 @@ TFrmTenorPrice::CreationStep TFrmTenorPrice::ReadServerDates() {
 
 // The number of first-level department categories and the adjustment types.
 TFrmTenorPrice::CreationStep TFrmTenorPrice::ReadPricingLists() {
-  ICoorDisp& coor = *Host().coordinator;
+  ICoorDisp& coor = *Context().coordinator;
   Variant data;
   if (!QueryData(coor, "select count(*)  from tbdjbmflda where f_jb=1", data)) {
     ShowCoorError(Handle(), data, "");
@@ -149,7 +148,7 @@ TFrmTenorPrice::CreationStep TFrmTenorPrice::ReadPricingLists() {
 }
 
 TFrmTenorPrice::CreationStep TFrmTenorPrice::ReadOperator() {
-  HostContext& host = Host();
+  HostContext& host = Context();
   Variant data(host.operatorCode);
   if (!GetBaseInfo(*host.coordinator, 1, data) || !data.IsPacket()) {
     Inform("取制单人时出错！");
@@ -175,7 +174,7 @@ TFrmTenorPrice::CreationStep TFrmTenorPrice::ChooseDefaultDepartments() {
 // An empty bill of the current month, then in mode "input" the adjustment type of the new
 // bill, in mode "modi" the month's last bill.
 TFrmTenorPrice::CreationStep TFrmTenorPrice::OpenFirstBill() {
-  const HostContext& host = Host();
+  const HostContext& host = Context();
   edtMonth->SetText(host.currentYm + "-");
   edtzdrq->SetText(DashedDate(host.currentDate));
   if (IsDateText(host.currentDate)) {

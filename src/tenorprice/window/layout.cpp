@@ -41,7 +41,8 @@ Panel& AddPanel(Control& parent, std::string name, Align align, int size) {
 
 }  // namespace
 
-TFrmTenorPrice::TFrmTenorPrice(std::string mode) : TFrmBase("FrmTenorPrice") {
+TFrmTenorPrice::TFrmTenorPrice(HostContext& context, std::string mode)
+    : TFrmBase(context, "FrmTenorPrice") {
   state_.mode = std::move(mode);
   SetCaption("限时限量定价单修改");
   SetColor(kWindowColor);

@@ -1,6 +1,7 @@
 #pragma once
 // The module's host context: set by every entry call (the first four) and by every window
-// creation (the other three). Module-wide, not per window.
+// creation (the other three). Module-wide, not per window: the entry points fill Host() and
+// hand it to the window they make, which reaches it through TFrmBase::Context().
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "module/host_context.h"
+#include "common/host_context.h"
 
 namespace zid {
 

@@ -1,10 +1,9 @@
-#include "module/base_form.h"
-
-#include "module/host_context.h"
+#include "common/base_form.h"
 
 namespace zid {
 
-TFrmBase::TFrmBase(std::string name) : Form(std::move(name)) {
+TFrmBase::TFrmBase(HostContext& context, std::string name)
+    : Form(std::move(name)), context_(context) {
   SetBorderStyle(BorderStyle::None);
   SetAlign(Align::Client);
   Font f;
@@ -17,7 +16,7 @@ TFrmBase::TFrmBase(std::string name) : Form(std::move(name)) {
   PanelMain->SetFont(f);
 
   // Dialogs and message boxes of the library now belong to the host application.
-  Host().applicationHandle = Host().hostAppHandle;
+  context_.applicationHandle = context_.hostAppHandle;
 
   OnMessage = [this](Form&, unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
     if (msg == kMsgResizePanel) {
@@ -35,7 +34,7 @@ TFrmBase::TFrmBase(std::string name) : Form(std::move(name)) {
 }
 
 void TFrmBase::FormClose(CloseAction& action) {
-  if (ZidHostWindow* host = Host().hostMainWindow; host && host->sendMessage) {
+  if (ZidHostWindow* host = context_.hostMainWindow; host && host->sendMessage) {
     host->sendMessage(host->receiver, kMsgWindowClosed, 0, 0);
   }
   action = CloseAction::Free;
