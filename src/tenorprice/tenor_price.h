@@ -138,7 +138,6 @@ class TFrmTenorPrice : public TFrmBase {
   // ---- commands/price_lines.cpp: the department grid's price cells
   // Input tax rate of a goods row (0: the current one), as a fraction (13% gives 0.13).
   double GoodsTaxRate(int goodsRow) const;
-  void DeriveLineCells(int row, double t);
   void ShowOriginalPriceRow(int row, int goodsRow);
   bool CheckGoodsLine(int goodsRow);
   void ValidatePriceCell(int row, int col);

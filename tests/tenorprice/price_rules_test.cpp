@@ -112,6 +112,7 @@ TEST(PriceCells, FooterTaxRatesAndSupplierPrices) {
                {"-3.00%", "-3.00%", -0.03}};
   for (const auto& r : rates) {
     EXPECT_EQ(TaxRateCell(r.cell), r.shown) << r.cell;
+    EXPECT_EQ(IsShownTaxRate(r.cell), r.shown == std::string(r.cell)) << r.cell;
     EXPECT_DOUBLE_EQ(TaxRate(r.cell), r.rate) << r.cell;
   }
 
@@ -131,17 +132,17 @@ TEST(LineCheck, AGoodsLineIsLeftOnlyWithTimesAndCategoriesOnlyWithDiscounts) {
       Line({{dept::kStartTime, "0800"}, {dept::kEndTime, "2200"}, {dept::kPriceMode, "折扣率"}});
   const Cells noEnd = Line({{dept::kStartTime, "0800"}, {dept::kPriceMode, "折扣率"}});
   const struct {
-    std::vector<Cells> lines;
+    const Cells* line;
     bool category;
     const char* refusal;
   } cases[] = {
-      {{fixed, discount}, false, ""},
-      {{}, true, ""},
-      {{discount, noEnd}, false, "起始时间和结束时间都不能为空或不填！"},
-      {{discount, fixed}, true, "对商品大类定价，价格方式只能是折扣率方式！"},
-      {{noEnd, fixed}, true, "起始时间和结束时间都不能为空或不填！"},
+      {&fixed, false, ""},
+      {&discount, true, ""},
+      {&noEnd, false, "起始时间和结束时间都不能为空或不填！"},
+      {&fixed, true, "对商品大类定价，价格方式只能是折扣率方式！"},
+      {&noEnd, true, "起始时间和结束时间都不能为空或不填！"},
   };
-  for (const auto& c : cases) EXPECT_EQ(GoodsLineRefusal(c.lines, c.category), c.refusal);
+  for (const auto& c : cases) EXPECT_EQ(LineRefusal(*c.line, c.category), c.refusal);
 
   const Cells late = Line({{dept::kCode, "1001"},
                            {dept::kName, "一店"},

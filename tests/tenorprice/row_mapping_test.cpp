@@ -48,9 +48,10 @@ TEST(RowMapping, EachKindShowsAndStoresItsValue) {
     ClientDataSet ds("ds");
     ds.AddField("f", FieldType::Text, 20);
     ds.CreateDataSet();
-    const RowValues values = RecordRows(column, ds).Read({c.cell});
-    EXPECT_EQ(values[0].Type(), c.stored.Type()) << c.cell;
-    EXPECT_EQ(values[0].AsText(), c.stored.AsText()) << c.cell;
+    RecordRows rows(column, ds);
+    const std::vector<std::string> cells{c.cell};
+    rows.Append(cells, rows.Read(cells));
+    EXPECT_EQ(ds.FieldByName("f").AsString(), c.stored.AsText()) << c.cell;
   }
   ClientDataSet ds("ds");
   ds.AddField("f", FieldType::Float, 0);
@@ -123,7 +124,7 @@ TEST(RowMapping, EveryTableStoresWhatItShows) {
     std::vector<std::string> cells(static_cast<size_t>(t.width));
     RecordRows(t.columns, shown).ShowRecord(cells, 1);
     RecordRows into(t.columns, stored);
-    into.Append(into.Read(cells));
+    into.Append(cells, into.Read(cells));
     for (const auto& [name, value] : t.record)
       EXPECT_EQ(stored.FieldByName(name).AsString(), value.AsText()) << name;
   }
@@ -165,7 +166,8 @@ TEST(RowMapping, AGoodsLineShownFromAReplyStoresTheSavedRecord) {
   ClientDataSet goods("cdssp");
   Define(goods, bill::GoodsFields());
   RecordRows into(GoodsColumns(), goods);
-  into.Append(into.Read(cells), {{"f_djh", Variant("1")}, {"f_xpbz", Variant(0)}});
+  into.SetFixed({{"f_djh", Variant("1")}, {"f_xpbz", Variant(0)}});
+  into.Append(cells, into.Read(cells));
   const auto field = [&](const char* f) { return goods.FieldByName(f).AsString(); };
   EXPECT_EQ(field("f_spbm") + "|" + field("f_spmc"), "01010001|薯片");
   EXPECT_EQ(field("f_sl"), "13");

@@ -34,6 +34,9 @@ class KeepCurrent {
 
 }  // namespace
 
+// Each line comes with its derived cells (rules::DeriveLine) and each supplier with its
+// prices with and without tax, at the goods line's tax rate; the goods grid shows its tax
+// rates as percentages and the footer the current line's previous prices.
 void TFrmTenorPrice::ShowGoodsDetail(const std::string& code, int row) {
   const double r = GoodsTaxRate(row);
   KeepCurrent keepTm(*acg_tm), keepKb(*acg_kb), keepGys(*acg_gys), keepSx(*acg_sx);
@@ -43,9 +46,10 @@ void TFrmTenorPrice::ShowGoodsDetail(const std::string& code, int row) {
   // Category lines show no business state when there are several top-level categories.
   const bool categoryStates = state_.level1CategoryCount <= 1;
   rows::ShowGoodsRecords(*acg_bm, kDeptShown, cdslsdzb, rows::DeptLineColumns(), code,
-                         [categoryStates](std::vector<std::string>& c) {
+                         [categoryStates, r](std::vector<std::string>& c) {
                            if (c[dept::kKind] != "1" && !categoryStates)
                              c[dept::kBusinessState].clear();
+                           rules::DeriveLine(c, r);
                          });
   acg_tm->BeginUpdate();
   rows::ShowGoodsRecords(*acg_tm, {1, tm::kGoods}, cdstm, rows::BarcodeColumns(), code);
@@ -54,27 +58,17 @@ void TFrmTenorPrice::ShowGoodsDetail(const std::string& code, int row) {
   rows::ShowGoodsRecords(*acg_kb, {1, kb::kGoods}, cdskb, rows::BundleColumns(), code);
   acg_kb->EndUpdate();
   acg_gys->BeginUpdate();
-  rows::ShowGoodsRecords(*acg_gys, {1, gys::kGoods}, cdsgys, rows::SupplierColumns(), code);
+  rows::ShowGoodsRecords(*acg_gys, {1, gys::kGoods}, cdsgys, rows::SupplierColumns(), code,
+                         [r](std::vector<std::string>& c) { rules::DeriveSupplierPrices(c, r); });
+  acg_gys->EndUpdate();
   acg_sx->BeginUpdate();
   rows::ShowGoodsRecords(*acg_sx, {1, sx::kGoods}, cdssx, rows::AttributeColumns(), code);
   acg_sx->EndUpdate();
 
-  // Derived cells: tax rates as percentages, the department lines' prices and margins, the
-  // footer of the current line, the suppliers' prices with and without tax.
   FormatGoodsTaxRates();
   acg_bm->SetCurrent(bmCol, std::min(bmRow, acg_bm->LastBodyRow()), false);
-  for (int line = dept::kFirstLine;
-       line <= acg_bm->LastBodyRow() && !acg_bm->Cell(dept::kLineNo, line).empty(); ++line) {
-    DeriveLineCells(line, r);
-  }
   ShowOriginalPriceRow(acg_bm->Row(), row);
   acg_bm->EndUpdate();
-  for (int s = 1; s <= acg_gys->LastBodyRow() && !acg_gys->Cell(gys::kGoods, s).empty(); ++s) {
-    std::vector<std::string> cells = acg_gys->RowCells(s);
-    rules::DeriveSupplierPrices(cells, r);
-    acg_gys->SetRowCells(s, std::move(cells));
-  }
-  acg_gys->EndUpdate();
 }
 
 std::string TFrmTenorPrice::BillNoText() const {

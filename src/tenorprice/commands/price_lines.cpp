@@ -24,16 +24,9 @@ void TFrmTenorPrice::FormatGoodsTaxRates() {
   for (int r = 1; r < acg_sp->RowCount() && !acg_sp->Cell(sp::kCode, r).empty(); ++r) {
     for (int col : {sp::kTaxIn, sp::kTaxOut}) {
       const std::string& text = acg_sp->Cell(col, r);
-      if (std::string shown = rules::TaxRateCell(text); shown != text)
-        acg_sp->SetCell(col, r, std::move(shown));
+      if (!rules::IsShownTaxRate(text)) acg_sp->SetCell(col, r, rules::TaxRateCell(text));
     }
   }
-}
-
-void TFrmTenorPrice::DeriveLineCells(int row, double t) {
-  std::vector<std::string> cells = acg_bm->RowCells(row);
-  rules::DeriveLine(cells, t);
-  acg_bm->SetRowCells(row, std::move(cells));
 }
 
 void TFrmTenorPrice::ShowOriginalPriceRow(int row, int goodsRow) {
@@ -76,15 +69,14 @@ void TFrmTenorPrice::acg_bmCellChanging(int oldRow, int oldCol, int newRow, int 
 
 bool TFrmTenorPrice::CheckGoodsLine(int goodsRow) {
   if (acg_sp->Cell(sp::kCode, goodsRow).empty()) return true;
-  std::vector<rules::Cells> lines;
+  const bool category = acg_sp->Cell(sp::kLeaf, goodsRow) == "0";
   for (int r = dept::kFirstLine;
        r <= acg_bm->LastBodyRow() && !acg_bm->Cell(dept::kCode, r).empty(); ++r) {
-    lines.push_back(acg_bm->RowCells(r));
-  }
-  const bool category = acg_sp->Cell(sp::kLeaf, goodsRow) == "0";
-  if (const std::string refusal = rules::GoodsLineRefusal(lines, category); !refusal.empty()) {
-    Inform(refusal);
-    return false;
+    if (const std::string refusal = rules::LineRefusal(acg_bm->RowCells(r), category);
+        !refusal.empty()) {
+      Inform(refusal);
+      return false;
+    }
   }
   bool allow = true;
   acg_bmCellChanging(acg_bm->Row(), acg_bm->Col(), acg_bm->Row() + 1, acg_bm->Col(), allow);

@@ -58,11 +58,13 @@ void StoreGoodsRecords(const StringGrid& grid, GridBody body, ClientDataSet& rec
                        std::span<const ColumnField> columns, const std::string& code,
                        const std::vector<std::pair<std::string, Variant>>& fixed) {
   RecordRows map(columns, records);
+  map.SetFixed(fixed);
+  const auto rows = BodyRows(grid, body);
   std::vector<RowValues> values;
-  for (const auto& cells : BodyRows(grid, body)) values.push_back(map.Read(cells));
+  for (const auto& cells : rows) values.push_back(map.Read(cells));
   records.DisableControls();
   DropGoodsRows(code, records);
-  for (const RowValues& v : values) map.Append(v, fixed);
+  for (size_t r = 0; r < rows.size(); ++r) map.Append(rows[r], values[r]);
   records.EnableControls();
 }
 

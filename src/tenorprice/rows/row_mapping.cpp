@@ -9,7 +9,8 @@
 namespace zid::rows {
 namespace {
 
-std::string Choose(const std::string& text, std::initializer_list<const char*> codes,
+// The name standing for `text` among `codes`, or `otherwise`.
+const char* Choose(const std::string& text, std::initializer_list<const char*> codes,
                    std::initializer_list<const char*> names, const char* otherwise) {
   auto name = names.begin();
   for (const char* code : codes) {
@@ -23,23 +24,35 @@ std::string MoneyText(double v) {
   return BlankIfZero(Format2(v));
 }
 
-Variant StoredValue(Store how, const std::string& cell) {
+// A converted value; texts stay in the cells and are written from there.
+StoredValue Convert(Store how, const std::string& cell) {
   switch (how) {
     case Store::None:
     case Store::Text:
-    case Store::CodeName: return Variant(cell);
-    case Store::Number: return Variant(TextToNumber(cell));
-    case Store::Integer: return Variant(TextToInt(cell));
-    case Store::YesNo: return Variant(cell == "是" ? 1 : 0);
-    case Store::PriceMode: return Variant(cell == "折扣率" ? 1 : 0);
+    case Store::CodeName: return {};
+    case Store::Number: return {TextToNumber(cell)};
+    case Store::Integer: return {static_cast<double>(TextToInt(cell))};
+    case Store::YesNo: return {cell == "是" ? 1.0 : 0.0};
+    case Store::PriceMode: return {cell == "折扣率" ? 1.0 : 0.0};
     case Store::SupplierMode:
-      return Variant(Choose(cell, {"经销", "代销", "联销"}, {"0", "1", "2"}, "9"));
-    case Store::Weighing: return Variant(Choose(cell, {"称重", "计量"}, {"1", "2"}, "0"));
+      return {0, Choose(cell, {"经销", "代销", "联销"}, {"0", "1", "2"}, "9")};
+    case Store::Weighing: return {0, Choose(cell, {"称重", "计量"}, {"1", "2"}, "0")};
     case Store::Percent:
-      return Variant(
-          TextToNumber(std::string_view(cell).substr(0, cell.empty() ? 0 : cell.size() - 1)));
+      return {TextToNumber(std::string_view(cell).substr(0, cell.empty() ? 0 : cell.size() - 1))};
   }
-  return Variant(cell);
+  return {};
+}
+
+// Writes a converted value as a number, an integer or a code, as its kind says.
+void Write(Field& field, Store how, const StoredValue& v) {
+  switch (how) {
+    case Store::Number:
+    case Store::Percent: field.SetAsFloat(v.number); break;
+    case Store::Integer:
+    case Store::YesNo:
+    case Store::PriceMode: field.SetAsInteger(static_cast<std::int64_t>(v.number)); break;
+    default: field.SetAsString(v.code ? v.code : "");
+  }
 }
 
 // A field the table stores must exist; one it only shows may be missing (it shows empty).
@@ -50,7 +63,16 @@ Field* Bind(ClientDataSet& ds, const char* name, bool stored) {
 
 }  // namespace
 
-std::string ShowText(Show how, const std::string& text) {
+std::vector<std::string_view> MappedFields(std::span<const ColumnField> columns) {
+  std::vector<std::string_view> out;
+  for (const ColumnField& c : columns) {
+    if (c.field) out.emplace_back(c.field);
+    if (c.second) out.emplace_back(c.second);
+  }
+  return out;
+}
+
+std::string ShowText(Show how, std::string text) {
   switch (how) {
     case Show::YesNo: return text == "1" ? "是" : "否";
     case Show::YesNoOrBlank: return Choose(text, {"1", "0"}, {"是", "否"}, "");
@@ -60,19 +82,10 @@ std::string ShowText(Show how, const std::string& text) {
     case Show::Purchase: return text == "1" ? "地采" : "联采";
     case Show::PositiveRatio: {
       double v = 0;
-      return TryParseFloat(text, v) && std::llround(v) > 0 ? text : "1";
+      return TryParseFloat(text, v) && std::llround(v) > 0 ? std::move(text) : "1";
     }
     default: return text;
   }
-}
-
-std::vector<std::string_view> MappedFields(std::span<const ColumnField> columns) {
-  std::vector<std::string_view> out;
-  for (const ColumnField& c : columns) {
-    if (c.field) out.emplace_back(c.field);
-    if (c.second) out.emplace_back(c.second);
-  }
-  return out;
 }
 
 RecordRows::RecordRows(std::span<const ColumnField> columns, ClientDataSet& records)
@@ -91,6 +104,7 @@ void RecordRows::ShowRecord(std::vector<std::string>& cells, int lineNo) const {
     switch (c.show) {
       case Show::None: break;
       case Show::LineNo: cell = std::to_string(lineNo); break;
+      case Show::Text: cell = text(fields_[i]); break;
       case Show::Money: cell = MoneyText(fields_[i] ? fields_[i]->AsFloat() : 0); break;
       case Show::CodeName: cell = text(fields_[i]) + " " + text(seconds_[i]); break;
       default: cell = ShowText(c.show, text(fields_[i]));
@@ -101,29 +115,36 @@ void RecordRows::ShowRecord(std::vector<std::string>& cells, int lineNo) const {
 RowValues RecordRows::Read(const std::vector<std::string>& cells) const {
   RowValues values;
   values.reserve(columns_.size());
-  for (const ColumnField& c : columns_) {
-    values.push_back(c.store == Store::None
-                         ? Variant()
-                         : StoredValue(c.store, cells[static_cast<size_t>(c.col)]));
-  }
+  for (const ColumnField& c : columns_)
+    values.push_back(Convert(c.store, cells[static_cast<size_t>(c.col)]));
   return values;
 }
 
-void RecordRows::Append(const RowValues& values,
-                        const std::vector<std::pair<std::string, Variant>>& fixed) {
+void RecordRows::SetFixed(const std::vector<std::pair<std::string, Variant>>& fixed) {
+  fixed_.clear();
+  for (const auto& [name, value] : fixed) fixed_.emplace_back(&records_.FieldByName(name), value);
+}
+
+void RecordRows::Append(const std::vector<std::string>& cells, const RowValues& values) {
   records_.Append();
-  for (const auto& [name, value] : fixed) records_.FieldByName(name).SetValue(value);
+  for (const auto& [field, value] : fixed_) field->SetValue(value);
   for (size_t i = 0; i < columns_.size(); ++i) {
     const ColumnField& c = columns_[i];
-    if (c.store == Store::None) continue;
-    if (c.store == Store::CodeName) {
-      const std::string& text = values[i].TextRef();
-      fields_[i]->SetAsString(CodeBeforeSpace(text));
-      seconds_[i]->SetAsString(NameAfterSpace(text));
-      continue;
+    const std::string& text = cells[static_cast<size_t>(c.col)];
+    switch (c.store) {
+      case Store::None: break;
+      case Store::CodeName:
+        fields_[i]->SetAsString(CodeBeforeSpace(text));
+        seconds_[i]->SetAsString(NameAfterSpace(text));
+        break;
+      case Store::Text:
+        fields_[i]->SetAsString(text);
+        if (seconds_[i]) seconds_[i]->SetAsString(text);
+        break;
+      default:
+        Write(*fields_[i], c.store, values[i]);
+        if (seconds_[i]) Write(*seconds_[i], c.store, values[i]);
     }
-    fields_[i]->SetValue(values[i]);
-    if (seconds_[i]) seconds_[i]->SetValue(values[i]);
   }
   records_.Post();
 }
@@ -144,6 +165,7 @@ void PacketRows::ShowRow(size_t row, std::vector<std::string>& cells, int lineNo
     switch (c.show) {
       case Show::None: break;
       case Show::LineNo: cell = std::to_string(lineNo); break;
+      case Show::Text: cell = text(fields_[i]); break;
       case Show::Money:
         cell = MoneyText(fields_[i] < 0 ? 0 : packet_.Value(row, fields_[i]).AsFloat());
         break;

@@ -54,9 +54,15 @@ struct ColumnField {
   const char* second = nullptr;
 };
 
-// The values a row stores, in the order of its table; read before anything is written, so
-// that a cell that is no number stops the store with the records as they were.
-using RowValues = std::vector<Variant>;
+// A converted value a cell stores: a number, or a code the text maps to. Texts are taken
+// from the row's cells as they are.
+struct StoredValue {
+  double number = 0;
+  const char* code = nullptr;
+};
+// The values of a row in the order of its table; read before anything is written, so that a
+// cell that is no number stops the store with the records as they were.
+using RowValues = std::vector<StoredValue>;
 
 // A table bound to the fields of a data set.
 class RecordRows {
@@ -67,14 +73,17 @@ class RecordRows {
   void ShowRecord(std::vector<std::string>& cells, int lineNo) const;
   // What a row's cells store; raises ConvertError for a number cell that is no number.
   RowValues Read(const std::vector<std::string>& cells) const;
-  // Appends and posts a record of `values` and the `fixed` fields (bill number, goods code).
-  void Append(const RowValues& values,
-              const std::vector<std::pair<std::string, Variant>>& fixed = {});
+  // Fields every appended record takes as they are (bill number, goods code).
+  void SetFixed(const std::vector<std::pair<std::string, Variant>>& fixed);
+  // Appends and posts a record of the row's `cells` (converted as Read gave `values`) and
+  // the fixed fields.
+  void Append(const std::vector<std::string>& cells, const RowValues& values);
 
  private:
   std::span<const ColumnField> columns_;
   ClientDataSet& records_;
   std::vector<Field*> fields_, seconds_;
+  std::vector<std::pair<Field*, Variant>> fixed_;
 };
 
 // A table bound to the fields of a reply packet (a missing field shows empty).
@@ -95,6 +104,6 @@ std::vector<std::string_view> MappedFields(std::span<const ColumnField> columns)
 
 // The cell text of a shown value (every kind but LineNo, Money and CodeName, which need
 // more than the value's text).
-std::string ShowText(Show how, const std::string& text);
+std::string ShowText(Show how, std::string text);
 
 }  // namespace zid::rows

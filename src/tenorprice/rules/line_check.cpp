@@ -4,13 +4,11 @@
 
 namespace zid::rules {
 
-std::string GoodsLineRefusal(const std::vector<Cells>& lines, bool category) {
-  for (const Cells& line : lines) {
-    if (line[dept::kStartTime].empty() || line[dept::kEndTime].empty())
-      return "起始时间和结束时间都不能为空或不填！";
-    if (category && line[dept::kPriceMode] != "折扣率")
-      return "对商品大类定价，价格方式只能是折扣率方式！";
-  }
+std::string LineRefusal(const Cells& line, bool category) {
+  if (line[dept::kStartTime].empty() || line[dept::kEndTime].empty())
+    return "起始时间和结束时间都不能为空或不填！";
+  if (category && line[dept::kPriceMode] != "折扣率")
+    return "对商品大类定价，价格方式只能是折扣率方式！";
   return {};
 }
 

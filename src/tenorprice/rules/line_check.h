@@ -9,9 +9,10 @@ namespace zid::rules {
 
 using Cells = std::vector<std::string>;
 
-// Why the lines of a goods line may not be left, checked line by line in order; empty when
-// they may. `category`: the goods line prices a goods category, which only takes discounts.
-std::string GoodsLineRefusal(const std::vector<Cells>& lines, bool category);
+// Why a department line keeps its goods line from being left; empty when it does not. The
+// lines are checked in order and the first refusal is said. `category`: the goods line prices
+// a goods category, which only takes discounts.
+std::string LineRefusal(const Cells& line, bool category);
 
 // The warning for line `lineNo` (counted from 1) when its start date lies after its end
 // date; empty when the dates are in order.

@@ -14,8 +14,7 @@ std::string Blank4(double v) {
   return BlankIfZero(Format4(v));
 }
 
-// A short "0.00%" text other than zero: formatting it again gives the same text, so the
-// rows shown before need no new formatting when the user only moves between lines.
+// A short "0.00%" text other than zero: formatting it again gives the same text.
 bool IsFormattedRate(std::string_view text) {
   if (text.size() < 5 || text.size() > 12 || text.back() != '%') return false;
   const size_t dot = text.size() - 4;
@@ -48,8 +47,12 @@ double TaxRate(std::string_view cell) {
   return TextToNumber(cell) / 100;
 }
 
+bool IsShownTaxRate(std::string_view cell) {
+  return cell.empty() || IsFormattedRate(cell);
+}
+
 std::string TaxRateCell(std::string_view cell) {
-  if (cell.empty() || IsFormattedRate(cell)) return std::string(cell);
+  if (IsShownTaxRate(cell)) return std::string(cell);
   return BlankIfZero(FormatPercent2(TextToNumber(cell)));
 }
 

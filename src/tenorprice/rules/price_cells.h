@@ -16,6 +16,9 @@ using Cells = std::vector<std::string>;
 double TaxRate(std::string_view cell);
 // A goods-grid rate cell as it is shown: "0.00%", empty when zero.
 std::string TaxRateCell(std::string_view cell);
+// The cell reads as shown already (TaxRateCell would give it back): the rows shown before
+// need no new text when the user only moves between lines.
+bool IsShownTaxRate(std::string_view cell);
 
 // The effective limited price P of a department line, "0.00": the limited price in mode
 // "定价", that share of the sale price in mode "折扣率".
