@@ -55,6 +55,25 @@ void Write(Field& field, Store how, const StoredValue& v) {
   }
 }
 
+// Fills the mapped cells of a row; `text(i, second)` reads entry i's field (or its second
+// one) as text, `number(i)` as a number.
+template <class Text, class Number>
+void ShowCells(std::span<const ColumnField> columns, std::vector<std::string>& cells, int lineNo,
+               const Text& text, const Number& number) {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const ColumnField& c = columns[i];
+    std::string& cell = cells[static_cast<size_t>(c.col)];
+    switch (c.show) {
+      case Show::None: break;
+      case Show::LineNo: cell = std::to_string(lineNo); break;
+      case Show::Text: cell = text(i, false); break;
+      case Show::Money: cell = MoneyText(number(i)); break;
+      case Show::CodeName: cell = text(i, false) + " " + text(i, true); break;
+      default: cell = ShowText(c.show, text(i, false));
+    }
+  }
+}
+
 // A field the table stores must exist; one it only shows may be missing (it shows empty).
 Field* Bind(ClientDataSet& ds, const char* name, bool stored) {
   if (!name) return nullptr;
@@ -97,19 +116,13 @@ RecordRows::RecordRows(std::span<const ColumnField> columns, ClientDataSet& reco
 }
 
 void RecordRows::ShowRecord(std::vector<std::string>& cells, int lineNo) const {
-  const auto text = [](const Field* f) { return f ? f->AsString() : std::string(); };
-  for (size_t i = 0; i < columns_.size(); ++i) {
-    const ColumnField& c = columns_[i];
-    std::string& cell = cells[static_cast<size_t>(c.col)];
-    switch (c.show) {
-      case Show::None: break;
-      case Show::LineNo: cell = std::to_string(lineNo); break;
-      case Show::Text: cell = text(fields_[i]); break;
-      case Show::Money: cell = MoneyText(fields_[i] ? fields_[i]->AsFloat() : 0); break;
-      case Show::CodeName: cell = text(fields_[i]) + " " + text(seconds_[i]); break;
-      default: cell = ShowText(c.show, text(fields_[i]));
-    }
-  }
+  ShowCells(
+      columns_, cells, lineNo,
+      [&](size_t i, bool second) {
+        const Field* f = second ? seconds_[i] : fields_[i];
+        return f ? f->AsString() : std::string();
+      },
+      [&](size_t i) { return fields_[i] ? fields_[i]->AsFloat() : 0.0; });
 }
 
 RowValues RecordRows::Read(const std::vector<std::string>& cells) const {
@@ -158,21 +171,13 @@ PacketRows::PacketRows(std::span<const ColumnField> columns, const DataPacket& p
 }
 
 void PacketRows::ShowRow(size_t row, std::vector<std::string>& cells, int lineNo) const {
-  const auto text = [&](int f) { return f < 0 ? std::string() : packet_.AsText(row, f); };
-  for (size_t i = 0; i < columns_.size(); ++i) {
-    const ColumnField& c = columns_[i];
-    std::string& cell = cells[static_cast<size_t>(c.col)];
-    switch (c.show) {
-      case Show::None: break;
-      case Show::LineNo: cell = std::to_string(lineNo); break;
-      case Show::Text: cell = text(fields_[i]); break;
-      case Show::Money:
-        cell = MoneyText(fields_[i] < 0 ? 0 : packet_.Value(row, fields_[i]).AsFloat());
-        break;
-      case Show::CodeName: cell = text(fields_[i]) + " " + text(seconds_[i]); break;
-      default: cell = ShowText(c.show, text(fields_[i]));
-    }
-  }
+  ShowCells(
+      columns_, cells, lineNo,
+      [&](size_t i, bool second) {
+        const int f = second ? seconds_[i] : fields_[i];
+        return f < 0 ? std::string() : packet_.AsText(row, f);
+      },
+      [&](size_t i) { return fields_[i] < 0 ? 0.0 : packet_.Value(row, fields_[i]).AsFloat(); });
 }
 
 }  // namespace zid::rows
