@@ -1,0 +1,71 @@
+// Goods lines of the goods grid: which row takes typing, inserting and deleting a line.
+
+#include "tenorprice/grid_columns.h"
+#include "tenorprice/rows/goods_records.h"
+#include "tenorprice/tenor_price.h"
+
+namespace zid {
+namespace {
+
+// Line numbers 1, 2, ... of rows 1 to `last`.
+void NumberGoodsLines(StringGrid& grid, int last) {
+  for (int r = 1; r <= last && r < grid.RowCount(); ++r) {
+    grid.SetCell(sp::kLineNo, r, std::to_string(r));
+  }
+}
+
+int FilledGoodsLines(const StringGrid& grid) {
+  int n = 0;
+  while (n + 1 < grid.RowCount() && !grid.Cell(sp::kCode, n + 1).empty()) ++n;
+  return n;
+}
+
+}  // namespace
+
+// Only the entry row (or an inserted one) takes typing, and only on an editable bill; the
+// header row counts as a filled upper neighbour.
+void TFrmTenorPrice::acg_spCanEditCell(int row, int /*col*/, bool& canEdit) const {
+  const StringGrid& g = *acg_sp;
+  const bool filled = !g.Cell(sp::kCode, row).empty() && !g.Cell(sp::kName, row).empty();
+  canEdit = !state_.executed && !g.Cell(sp::kCode, row - 1).empty() && !filled;
+}
+
+void TFrmTenorPrice::InsertGoodsLine() {
+  const int row = acg_sp->Row();
+  if (row < 1 || !CheckGoodsLine(row)) return;
+  // The details on screen belong to the line that moves down: keep them before the empty
+  // line takes its place, and show the empty line's (none).
+  StoreDeptLines();
+  StoreBarcodes();
+  StoreBundles();
+  StoreSuppliers();
+  const int lines = FilledGoodsLines(*acg_sp);
+  acg_sp->InsertRows(row, 1);
+  state_.lineNotes.InsertAt(row);
+  NumberGoodsLines(*acg_sp, lines + 1);
+  memospbz->SetText(state_.lineNotes.Get(row));
+  ShowGoodsDetail("", row);
+  state_.modified = true;
+}
+
+void TFrmTenorPrice::DeleteGoodsLine() {
+  const int row = acg_sp->Row();
+  const std::string code = acg_sp->Cell(sp::kCode, row);
+  if (row < 1 || code.empty()) return;
+  if (!Ask("你确实要删除当前行商品定价吗？")) return;
+  for (ClientDataSet* ds : {&cdslsdzb, &cdstm, &cdskb, &cdssx, &cdsgys})
+    rows::DropGoodsRows(code, *ds);
+  {
+    const ScopedFlag removing(state_.batchFilling);
+    acg_sp->RemoveRows(row, 1);
+    acg_sp->InsertRows(acg_sp->RowCount(), 1);
+  }
+  state_.lineNotes.RemoveAt(row);
+  NumberGoodsLines(*acg_sp, FilledGoodsLines(*acg_sp));
+  memospbz->SetText(state_.lineNotes.Get(acg_sp->Row()));
+  ShowGoodsDetail(acg_sp->Cell(sp::kCode, acg_sp->Row()), 0);
+  HighlightGoodsRow();
+  state_.modified = true;
+}
+
+}  // namespace zid
