@@ -92,7 +92,7 @@ std::string ExpandPolicyMacros(std::string_view sql, const std::string& date, co
       {"[userid]", SqlQuote(op)},
       {"[preny]", SqlQuote(IsYearMonthText(month) ? AddMonthsToYearMonth(month, -1) : month)},
       {"[curny]", SqlQuote(month)},
-      {"[djny]", ym},
+      {"[djny]", IsYearMonthText(ym) ? ym : std::string()},
       {"[djh]", SqlQuote(billNo)},
   }};
   std::string out;
@@ -100,6 +100,9 @@ std::string ExpandPolicyMacros(std::string_view sql, const std::string& date, co
     bool hit = false;
     for (const auto& [name, value] : macros) {
       if (sql.substr(i, name.size()) != name) continue;
+      // Bare, since it names tables: only a year-month may get in.
+      if (name == "[djny]" && value.empty())
+        throw Error("'" + ym + "' 不是有效的单据年月");
       out += value;
       i += name.size();
       hit = true;

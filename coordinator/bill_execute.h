@@ -22,7 +22,8 @@ std::vector<std::string> BlockingPolicyFindings(Server& server, const std::strin
 
 // Policy statements name the bill and the day through macros: [currq] the date, [userid]
 // the operator, [preny]/[curny] the year-months before and of the date, [djny] the bill's
-// year-month (bare: it is part of table names) and [djh] the bill number.
+// year-month (bare: it is part of table names; raises Error unless `ym` is a year-month) and
+// [djh] the bill number.
 std::string ExpandPolicyMacros(std::string_view sql, const std::string& date, const std::string& op,
                                const std::string& billNo, const std::string& ym);
 

@@ -147,11 +147,14 @@ std::int64_t SettingNumber(SqliteDb& db, std::string_view key, std::int64_t fall
 }  // namespace
 
 QueryLimits ReadQueryLimits(SqliteDb& db) {
+  // Within bounds a server can work with: a limit of one row or one byte would refuse the
+  // windows' every query, one of years would hold a connection for good.
   QueryLimits l;
   l.seconds = static_cast<int>(
-      std::min<std::int64_t>(SettingNumber(db, kSettingQuerySeconds, l.seconds), 24 * 60 * 60));
-  l.rows = SettingNumber(db, kSettingQueryRows, l.rows);
-  l.bytes = std::min<std::int64_t>(SettingNumber(db, kSettingQueryBytes, l.bytes), 1000000000);
+      std::clamp<std::int64_t>(SettingNumber(db, kSettingQuerySeconds, l.seconds), 1, 3600));
+  l.rows = std::max<std::int64_t>(SettingNumber(db, kSettingQueryRows, l.rows), 100);
+  l.bytes = std::clamp<std::int64_t>(SettingNumber(db, kSettingQueryBytes, l.bytes), 65536,
+                                     1000000000);
   return l;
 }
 

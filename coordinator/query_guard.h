@@ -26,7 +26,8 @@ struct QueryLimits {
   std::int64_t bytes = std::int64_t{64} << 20;  // and take at most this much memory
 };
 
-// The limits set in tbZidSetting; a missing or unreadable value keeps its default.
+// The limits set in tbZidSetting; a missing or unreadable value keeps its default. Seconds
+// lie in 1..3600, rows are at least 100, bytes 64 KB to 1,000,000,000.
 QueryLimits ReadQueryLimits(SqliteDb& db);
 
 // Functions a client statement may call: SQL's ordinary scalar, aggregate, window, text,

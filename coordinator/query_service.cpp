@@ -203,6 +203,8 @@ PacketPtr ReadAllRows(Statement& stmt, const QueryLimits& bounds) {
 }
 
 PacketPtr RunReadOnlyQuery(SqliteDb& db, std::string_view clientSql) {
+  // SQLite would stop reading at the first NUL and run what came before it.
+  if (clientSql.find('\0') != std::string_view::npos) throw Error("查询语句中不能含有空字符");
   const QueryLimits limits = ReadQueryLimits(db);
   const std::string sql = RewriteDialect(clientSql);
   sqlite3_stmt* raw = nullptr;

@@ -7,6 +7,8 @@ ZID_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config
 # offscreen for tests and screenshots), a font with Chinese glyphs, and a virtual display
 # for trying the host without a screen.
 ZID_QT_PACKAGES=(qt6-base-dev qt6-qpa-plugins fonts-wqy-zenhei xvfb xauth)
+# The fuzz build (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes.
+ZID_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 zid_install_packages() {
   local missing=() p
