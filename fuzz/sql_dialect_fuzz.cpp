@@ -12,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string out = zid::coord::RewriteDialect(sql);
   // Quotes are never added or removed: every literal and quoted name survives whole.
   for (const char q : {'\'', '"', '`', '[', ']'})
-    zid::fuzz::Require(std::count(sql.begin(), sql.end(), q) == std::count(out.begin(), out.end(), q),
-                       "quote characters are kept");
+    zid::fuzz::Require(
+        std::count(sql.begin(), sql.end(), q) == std::count(out.begin(), out.end(), q),
+        "quote characters are kept");
   // Each "top n" turns into " limit n ": the text grows by little.
   zid::fuzz::Require(out.size() <= 2 * sql.size() + 16, "the text grows by little");
   return 0;

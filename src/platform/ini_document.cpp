@@ -80,7 +80,10 @@ IniDocument IniDocument::FromBytes(std::string_view bytes) {
       decoded = TryGbkToUtf8(raw, line.text);
     } else {
       decoded = IsValidUtf8(raw);
-      if (decoded) line.text = raw;
+      if (decoded)
+        line.text = raw;
+      else  // written back in GBK, the line will read so: it must mean the same now
+        decoded = TryGbkToUtf8(raw, line.text);
     }
     if (!decoded || HasControl(line.text)) {
       line.text = raw;

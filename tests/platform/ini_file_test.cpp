@@ -80,6 +80,19 @@ TEST_F(IniFileTest, Utf8FileIsWrittenBackAsGbk) {
   EXPECT_EQ(ReadBytes(path_), Utf8ToGbk("[S]\r\n名称=绿色\r\nk=v\r\n"));
 }
 
+TEST_F(IniFileTest, AUtf8FilesLineThatIsNoUtf8ReadsAsItWillOnceWrittenInGbk) {
+  // "[A\xf4d]" is no UTF-8; once the file is written in GBK it reads as a section of its
+  // own, so the key set under [S] must not end up behind it.
+  WriteBytes(path_, std::string(kUtf8Bom) +
+                        "[S]\r\n[A\xf4"
+                        "d]\r\n");
+  ini_.WriteString("S", "k", "v");
+  EXPECT_EQ(Read("S", "k"), "v");
+  EXPECT_EQ(ReadBytes(path_),
+            "[S]\r\nk=v\r\n[A\xf4"
+            "d]\r\n");
+}
+
 TEST_F(IniFileTest, MissingFileGivesDefaultAndIsCreatedOnWrite) {
   EXPECT_EQ(Read("S", "k"), "<default>");
   const IniFile nested(dir_ / "new" / "folder" / "x.ini");
