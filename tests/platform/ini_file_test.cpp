@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/gbk.h"
 #include "platform/text_encoding.h"
+#include "support/hostile_strings.h"
 #include "support/temp_dir.h"
 
 namespace zid {
@@ -91,6 +92,24 @@ TEST_F(IniFileTest, AUtf8FilesLineThatIsNoUtf8ReadsAsItWillOnceWrittenInGbk) {
   EXPECT_EQ(ReadBytes(path_),
             "[S]\r\nk=v\r\n[A\xf4"
             "d]\r\n");
+}
+
+TEST_F(IniFileTest, HostileNamesAndValuesAreRefusedOrComeBack) {
+  for (const std::string& s : test::HostileStrings()) {
+    for (const int part : {0, 1, 2}) {  // as section, key, value
+      const std::string section = part == 0 ? s : "S", key = part == 1 ? s : "k",
+                        value = part == 2 ? s : "v";
+      const std::string before = ReadBytes(path_);
+      try {
+        ini_.WriteString(section, key, value);
+      } catch (const Error& e) {
+        EXPECT_FALSE(std::string(e.what()).empty());
+        EXPECT_EQ(ReadBytes(path_), before) << test::Shown(s);
+        continue;
+      }
+      EXPECT_EQ(ini_.ReadString(section, key, "<default>"), value) << test::Shown(s) << part;
+    }
+  }
 }
 
 TEST_F(IniFileTest, MissingFileGivesDefaultAndIsCreatedOnWrite) {
