@@ -12,6 +12,7 @@
 #include "host_window.h"
 #include "platform/form.h"
 #include "qt/form_view.h"
+#include "qt/qt_ui.h"
 
 namespace zid {
 namespace {
@@ -93,6 +94,16 @@ class Tour {
 QStringList RunDemoTour(HostWindow& host, const QString& folder) {
   QDir().mkpath(folder);
   Tour tour(host, folder);
+  // A report preview, whenever a step opens one, is pictured with its first page and closed.
+  host.Ui().SetReportPreviewHook([&tour](QWidget& preview) {
+    Settle();
+    tour.Save(&preview, "08-report-preview.png");
+    preview.close();
+  });
+  struct Unhook {
+    QtUi& ui;
+    ~Unhook() { ui.SetReportPreviewHook(nullptr); }
+  } unhook{host.Ui()};
   Settle();
   if (!host.OpenModule("modi")) return {};
   Settle(300);

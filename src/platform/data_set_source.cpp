@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/number_text.h"
+
 namespace zid {
 
 DataSetSource::DataSetSource(ClientDataSet& dataSet) : dataSet_(dataSet) {
@@ -41,7 +43,20 @@ std::string DataSetSource::CellText(int record, std::string_view field) const {
   const DataPacket* p = Snapshot();
   if (!p || record < 0 || static_cast<std::size_t>(record) >= p->RowCount()) return {};
   const int f = p->FindField(field);
-  return f < 0 ? std::string() : p->AsText(static_cast<std::size_t>(record), f);
+  if (f < 0) return {};
+  const auto row = static_cast<std::size_t>(record);
+  if (floatDecimals_ >= 0 && p->Fields()[static_cast<std::size_t>(f)].type == FieldType::Float &&
+      !p->IsNull(row, f)) {
+    return FormatFixed(p->Float(row, f), floatDecimals_);
+  }
+  return p->AsText(row, f);
+}
+
+void DataSetSource::SetFloatDecimals(int decimals) {
+  if (decimals == floatDecimals_) return;
+  floatDecimals_ = decimals;
+  const auto listeners = listeners_;
+  for (const auto& l : listeners) l.second(true);
 }
 
 bool DataSetSource::IsNull(int record, std::string_view field) const {

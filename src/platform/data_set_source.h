@@ -20,6 +20,10 @@ class DataSetSource : public GridDataSource {
   DataSetSource(const DataSetSource&) = delete;
   DataSetSource& operator=(const DataSetSource&) = delete;
 
+  // Float fields shown with this many decimals, rounded as "0.00" rounds (2); -1, the
+  // default: in their shortest form.
+  void SetFloatDecimals(int decimals);
+
   int RecordCount() const override;
   int CurrentRecord() const override;
   void SetCurrentRecord(int record) override;
@@ -36,6 +40,7 @@ class DataSetSource : public GridDataSource {
   mutable PacketPtr snapshot_;
   std::vector<std::pair<int, std::function<void(bool)>>> listeners_;
   int nextId_ = 1;
+  int floatDecimals_ = -1;
 };
 
 }  // namespace zid

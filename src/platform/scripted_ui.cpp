@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/form.h"
+#include "platform/report_layout.h"
 
 namespace zid {
 namespace {
@@ -90,6 +91,17 @@ bool ScriptedUi::WaitWhile(const std::function<bool()>& condition) {
     action();
   }
   return true;
+}
+
+PrintResult ScriptedUi::PrintReport(const Report& report) {
+  if (printResult_ == PrintResult::Printed) {
+    reports_.push_back({report, LayOutReport(report).PageCount(), true});
+  }
+  return printResult_;
+}
+
+void ScriptedUi::PreviewReport(const Report& report, WindowHandle) {
+  reports_.push_back({report, LayOutReport(report).PageCount(), false});
 }
 
 void ScriptedUi::QueueAnswer(std::string textPart, MsgAnswer answer) {

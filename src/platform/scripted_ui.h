@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/report.h"
 #include "platform/ui_services.h"
 
 namespace zid {
@@ -28,6 +29,8 @@ class ScriptedUi : public UiServices {
   bool OpenFile(FileDialogRequest& request) override;
   bool SaveFile(FileDialogRequest& request) override;
   bool WaitWhile(const std::function<bool()>& condition) override;
+  PrintResult PrintReport(const Report& report) override;
+  void PreviewReport(const Report& report, WindowHandle owner) override;
 
   // Queues an answer for the next box whose text contains `textPart`.
   void QueueAnswer(std::string textPart, MsgAnswer answer);
@@ -56,6 +59,18 @@ class ScriptedUi : public UiServices {
   const std::vector<ChoiceRequest>& Choices() const { return choices_; }
   const std::vector<FileDialogRequest>& FileDialogs() const { return fileDialogs_; }
 
+  // A report made: printed, or shown in the preview; its page count as the printer would
+  // print it (the shared layout).
+  struct MadeReport {
+    Report report;
+    int pages = 0;
+    bool printed = false;
+  };
+  // Reports printed or previewed, in order. A print that did not happen makes none.
+  const std::vector<MadeReport>& Reports() const { return reports_; }
+  // What printing answers from now on (Printed until set).
+  void SetPrintResult(PrintResult result) { printResult_ = result; }
+
  private:
   std::deque<Answer> answers_;
   std::deque<std::pair<std::string, ModalAction>> modalActions_;
@@ -67,6 +82,8 @@ class ScriptedUi : public UiServices {
   std::vector<InputRequest> inputs_;
   std::vector<ChoiceRequest> choices_;
   std::vector<FileDialogRequest> fileDialogs_;
+  std::vector<MadeReport> reports_;
+  PrintResult printResult_ = PrintResult::Printed;
 };
 
 }  // namespace zid

@@ -50,6 +50,12 @@ bool UiServices::WaitWhile(const std::function<bool()>& condition) {
 
 void UiServices::FormShown(Form&) {}
 
+PrintResult UiServices::PrintReport(const Report&) {
+  return PrintResult::NoPrinter;
+}
+
+void UiServices::PreviewReport(const Report&, WindowHandle) {}
+
 UiServices& Ui() {
   return *current;
 }

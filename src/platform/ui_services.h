@@ -15,6 +15,7 @@
 namespace zid {
 
 class Form;
+class Report;
 
 // Opaque window identity: 0 is "no window". Form models hand out their own.
 using WindowHandle = std::uintptr_t;
@@ -86,6 +87,9 @@ struct FileDialogRequest {
   std::string fileName;  // proposed name; the chosen path on OK
 };
 
+// What became of a report sent to the printer. The caller tells the user in its own words.
+enum class PrintResult { Printed, NoPrinter, Failed };
+
 class UiServices {
  public:
   virtual ~UiServices() = default;
@@ -111,6 +115,12 @@ class UiServices {
   // follows its changes until it is released (Prop::Closed) or destroyed
   // (Form::SubscribeDestroyed).
   virtual void FormShown(Form& form);
+  // Prints a report (report.h) on the default printer, without a printer dialog. Without a
+  // display: NoPrinter.
+  virtual PrintResult PrintReport(const Report& report);
+  // Shows a report in a modal preview window from which the user zooms, sets the page up,
+  // prints, and saves it as PDF or as a spreadsheet. Without a display: nothing.
+  virtual void PreviewReport(const Report& report, WindowHandle owner);
 };
 
 // The services the module uses now. Never null: without an installed implementation a

@@ -9,6 +9,8 @@
 
 #include "qt/boxes.h"
 #include "qt/form_view.h"
+#include "qt/report_painter.h"
+#include "qt/report_preview.h"
 #include "qt/style.h"
 
 namespace zid {
@@ -152,6 +154,24 @@ bool QtUi::WaitWhile(const std::function<bool()>& condition) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
+}
+
+PrintResult QtUi::PrintReport(const Report& report) {
+  return PrintReportOnDefaultPrinter(report);
+}
+
+void QtUi::PreviewReport(const Report& report, WindowHandle owner) {
+  ReportPreview preview(*this, report, DialogParent(owner));
+  if (previewHook_) {
+    QTimer::singleShot(0, &preview, [this, &preview] {
+      if (previewHook_) previewHook_(preview);
+    });
+  }
+  preview.exec();
+}
+
+void QtUi::SetReportPreviewHook(std::function<void(QWidget&)> hook) {
+  previewHook_ = std::move(hook);
 }
 
 void QtUi::ShowError(const std::string& text) {

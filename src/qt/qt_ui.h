@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,11 @@ class QtUi : public UiServices {
   void ProcessMessages() override;
   bool WaitWhile(const std::function<bool()>& condition) override;
   void FormShown(Form& form) override;
+  PrintResult PrintReport(const Report& report) override;
+  void PreviewReport(const Report& report, WindowHandle owner) override;
+  // Called with each report preview once it shows its pages, before the user acts: a tour
+  // or a test takes its picture here, and may close it.
+  void SetReportPreviewHook(std::function<void(QWidget& preview)> hook);
 
   // The host's widgets behind the handles it passes (panels, main window, application).
   void RegisterWindow(WindowHandle handle, QWidget* widget);
@@ -63,6 +69,7 @@ class QtUi : public UiServices {
   std::vector<void (*)()> pumps_;
   bool pumpQueued_ = false;
   bool pumping_ = false;
+  std::function<void(QWidget&)> previewHook_;
 };
 
 }  // namespace zid

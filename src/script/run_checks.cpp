@@ -38,6 +38,7 @@ std::string ReplyText(const Variant& reply) {
 
 void ScenarioRun::Expect(const Command& c, Form* scope) {
   if (const auto ref = SplitPropertyRef(c.args[0])) {
+    if (IsReportRef(*ref)) return ExpectReport(c, ref->property);
     if (Form* form = Scope(scope, c.line)) ExpectProperty(c, *form);
     return;
   }
@@ -66,6 +67,25 @@ void ScenarioRun::ExpectProperty(const Command& c, Form& form) {
   if (!value) return Stop(c.line, label, Describe(*t->component) + " has no " + ref.property);
   const std::string& expected = c.args[1].text;
   Verify(c.line, *value == expected, label + " " + Quote(expected), Quote(*value));
+}
+
+void ScenarioRun::ExpectReport(const Command& c, const std::string& property) {
+  const std::string& expected = c.args[1].text;
+  const std::string label = "report." + property + " " + Quote(expected);
+  const auto& reports = ui_.Reports();
+  if (reports.empty()) return Verify(c.line, false, label, "no report was printed or previewed");
+  const ScriptedUi::MadeReport& made = reports.back();
+  std::string value;
+  if (property == "title") {
+    value = made.report.Variable("Title");
+  } else if (property == "pages") {
+    value = std::to_string(made.pages);
+  } else if (property == "rows") {
+    value = std::to_string(made.report.rows.size());
+  } else {
+    value = made.printed ? "true" : "false";
+  }
+  Verify(c.line, value == expected, label, Quote(value));
 }
 
 void ScenarioRun::ExpectCell(const Command& c, Form& form) {

@@ -112,6 +112,15 @@ void CheckExpect(const Command& c) {
   if (c.args.empty()) Fail("usage: expect WHAT ...");
   const Token& what = c.args[0];
   if (const auto ref = SplitPropertyRef(what)) {
+    if (IsReportRef(*ref)) {
+      constexpr std::string_view usage = "expect report.title|pages|rows|printed \"VALUE\"";
+      const auto& known = ReportProperties();
+      if (std::find(known.begin(), known.end(), ref->property) == known.end())
+        Fail("usage: " + std::string(usage));
+      Count(c, 2, 2, usage);
+      NeedText(c, 1, usage);
+      return;
+    }
     const auto& known = KnownProperties();
     if (std::find(known.begin(), known.end(), ref->property) == known.end()) {
       std::string list;
@@ -208,6 +217,15 @@ const std::vector<std::string_view>& KnownProperties() {
       "checked",   "focused", "rowcount", "colcount", "row",     "col",   "tabindex",
       "itemindex", "items",   "left",     "top",      "width",   "height"};
   return known;
+}
+
+const std::vector<std::string_view>& ReportProperties() {
+  static const std::vector<std::string_view> known = {"title", "pages", "rows", "printed"};
+  return known;
+}
+
+bool IsReportRef(const PropertyRef& ref) {
+  return !ref.name.quoted && ref.name.text == "report";
 }
 
 std::optional<PropertyRef> SplitPropertyRef(const Token& token) {

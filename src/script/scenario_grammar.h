@@ -43,5 +43,8 @@ struct PropertyRef {
   std::string property;
 };
 std::optional<PropertyRef> SplitPropertyRef(const Token& token);
+// `report.PROPERTY` names the last report printed or previewed, not a control.
+bool IsReportRef(const PropertyRef& ref);
+const std::vector<std::string_view>& ReportProperties();
 
 }  // namespace zid::script

@@ -71,6 +71,7 @@ class ScenarioRun {
   // Checks (run_checks.cpp).
   void Expect(const Command& c, Form* scope);
   void ExpectProperty(const Command& c, Form& form);
+  void ExpectReport(const Command& c, const std::string& property);
   void ExpectCell(const Command& c, Form& form);
   void ExpectMessage(const Command& c);
   void ExpectNoMessage(const Command& c);

@@ -12,6 +12,7 @@
 #include "platform/form.h"
 #include "platform/lists.h"
 #include "platform/menus.h"
+#include "platform/report.h"
 #include "platform/string_grid.h"
 #include "platform/tabs.h"
 #include "platform/tree_view.h"
@@ -76,6 +77,8 @@ class FrmTest : public Form {
       Result(Ui().ChooseItem(r) ? r.chosen : "cancelled");
     });
     AddButton("btnLookup", "联想", [this] { Lookup(); });
+    AddButton("btnPrint", "打印", [] { Ui().PrintReport(SmallReport(3)); });
+    AddButton("btnPreview", "预览", [this] { Ui().PreviewReport(SmallReport(2), Handle()); });
     AddButton("btnHidden", "隐藏", [] {}).Hide();
     AddButton("btnDisabled", "禁用", [] {}).SetEnabled(false);
 
@@ -145,6 +148,13 @@ class FrmTest : public Form {
     return b;
   }
   void Result(const std::string& text) { lblResult->SetCaption(text); }
+  static Report SmallReport(int rows) {
+    Report r;
+    r.columns = {{"编码", 1, TextAlign::Left}};
+    for (int i = 0; i < rows; ++i) r.rows.push_back({std::to_string(i)});
+    r.SetVariable("Title", "负毛利");
+    return r;
+  }
 
   void Lookup() {
     list_->ClearItems();

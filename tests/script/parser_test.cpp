@@ -87,6 +87,10 @@ TEST(ScenarioParser, AcceptsEveryCommandOfTheGuide) {
       "expect query \"select 1\" \"1\"",
       "expect closed",
       "expect setting \"NormalPrice_grid\" \"TenorPrice_acg_sp\" \"152\"",
+      "expect report.title \"负毛利\"",
+      "expect report.pages \"2\"",
+      "expect report.rows \"120\"",
+      "expect report.printed \"false\"",
   };
   for (const char* line : lines) {
     SCOPED_TRACE(line);
@@ -120,6 +124,11 @@ TEST(ScenarioParser, NamesTheFileAndLineOfABadLine) {
        "readonly, text, caption, hint, down, checked, focused, "
        "rowcount, colcount, row, col, tabindex, itemindex, items, left, "
        "top, width, height)"},
+      {"expect report.colour \"1\"",
+       "x.scn:1: usage: expect report.title|pages|rows|printed \"VALUE\""},
+      {"expect report.pages 2",
+       "x.scn:1: usage: expect report.title|pages|rows|printed "
+       "\"VALUE\" (the text goes in quotes)"},
       {"expect cell acg_sp x 1 \"\"",
        "x.scn:1: usage: expect cell GRID ROW COL \"TEXT\" (ROW is "
        "a number)"},

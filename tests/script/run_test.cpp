@@ -283,5 +283,25 @@ open input
   EXPECT_EQ(std::getenv("ZID_SETTINGS_DIR"), nullptr) << "restored after the scenario";
 }
 
+TEST_F(ScenarioRunTest, ReportChecksReadTheLastReportPrintedOrPreviewed) {
+  const std::string out = Run(R"scn(database demo
+open modi
+expect report.title "负毛利"
+click btnPrint
+expect report.title "负毛利"
+expect report.rows "3"
+expect report.pages "1"
+expect report.printed "true"
+click btnPreview
+expect report.rows "2"
+expect report.printed "true"
+)scn");
+  EXPECT_EQ(out,
+            "t.scn:3: expected report.title \"负毛利\", actual no report was printed or "
+            "previewed\n"
+            "t.scn:11: expected report.printed \"true\", actual \"false\"\n");
+  EXPECT_EQ(passed, 5);
+}
+
 }  // namespace
 }  // namespace zid::testing
