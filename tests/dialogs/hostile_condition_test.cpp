@@ -4,58 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "common/coor_gateway.h"
-#include "coordinator/embedded_coordinator.h"
-#include "coordinator/sqlite_db.h"
 #include "dialogs/query_condition.h"
-#include "platform/data_packet.h"
 #include "platform/number_text.h"
-#include "support/hostile_strings.h"
-#include "support/temp_dir.h"
+#include "support/hostile_goods.h"
 
 namespace zid::test {
 namespace {
 
-class HostileConditionTest : public ::testing::Test {
- protected:
-  HostileConditionTest() {
-    SeedDemoDatabase(Db(), DemoOptions{40, "01", "20240115"});
-    coord::SqliteDb db(Db());
-    coord::Statement add =
-        db.Prepare("insert into tbspda(f_spbm, f_spmc, f_xsdj, f_jb, f_mj) values(?, ?, 1, 3, 1)");
-    for (size_t i = 0; i < strings.size(); ++i)
-      add.BindAll("99" + std::to_string(100 + i), strings[i]).Run();
-    coor = OpenEmbeddedCoordinator(Db());
-  }
-  std::string Db() const { return (dir / "demo.db").string(); }
-
-  std::vector<std::string> Codes(const Variant& data) {
-    std::vector<std::string> out;
-    for (size_t r = 0; r < data.Packet()->RowCount(); ++r)
-      out.push_back(data.Packet()->AsText(r, 0));
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-  std::vector<std::string> Bound(const std::string& where, const std::string& value, bool number) {
-    coord::SqliteDb db(Db(), coord::SqliteDb::Access::kReadOnly);
-    coord::Statement s = db.Prepare("select f_spbm from tbspda s where " + where);
-    double v = 0;
-    if (number && TryParseFloat(value, v))
-      s.Bind(1, v);
-    else
-      s.Bind(1, value);
-    std::vector<std::string> out;
-    while (s.Step()) out.push_back(s.Text(0));
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-
-  const std::vector<std::string> strings = HostileStrings();
-  TempDir dir;
-  ComPtr<ICoorDisp> coor;
-};
+using HostileConditionTest = HostileGoodsTest;
 
 TEST_F(HostileConditionTest, ValuesFindWhatTheBoundValueFinds) {
   const std::vector<QueryField> fields = {{"商品名称", "s.f_spmc", true},
@@ -76,18 +32,22 @@ TEST_F(HostileConditionTest, ValuesFindWhatTheBoundValueFinds) {
     for (const QueryField& field : fields) {
       for (const auto& f : factors) {
         const std::string cond = BuildConditionText({{field.label, f.factor, s, ""}}, fields);
-        Variant data;
-        const bool ok = QueryData(*coor, "select f_spbm from tbspda s where " + cond, data);
+        std::string refusal;
+        const auto found = Sent("select f_spbm from tbspda s where " + cond, refusal);
         if (s.find('\0') != std::string::npos) {
-          EXPECT_FALSE(ok);
+          EXPECT_EQ(refusal, "查询语句中不能含有空字符");
           continue;
         }
-        ASSERT_TRUE(ok) << Shown(s) << ": " << cond;
+        ASSERT_TRUE(found) << Shown(s) << ": " << cond << ": " << refusal;
         // A value with "|" or ";" is a list of values and ranges, not one value.
         if (s.find_first_of(";|") != std::string::npos) continue;
+        // A number goes into a number field bare, and is compared as a number.
         const bool pattern = *f.before || *f.after;
-        EXPECT_EQ(Codes(data),
-                  Bound(field.name + f.bound, f.before + s + f.after, !field.isString && !pattern))
+        double number = 0;
+        const bool bare = !field.isString && !pattern && TryParseFloat(s, number);
+        EXPECT_EQ(*found, Bound("select f_spbm from tbspda s where " + field.name + f.bound,
+                                f.before + s + f.after,
+                                bare ? std::optional<double>(number) : std::nullopt))
             << Shown(s) << ": " << cond;
       }
     }
