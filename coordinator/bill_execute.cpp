@@ -1,6 +1,7 @@
 #include "coordinator/bill_execute.h"
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -87,23 +88,27 @@ bool TimeWindowsOverlap(std::string_view start1, std::string_view end1, std::str
 std::string ExpandPolicyMacros(std::string_view sql, const std::string& date, const std::string& op,
                                const std::string& billNo, const std::string& ym) {
   const std::string month = date.substr(0, 6);
-  const std::array<std::pair<std::string_view, std::string>, 6> macros{{
-      {"[currq]", SqlQuote(date)},
-      {"[userid]", SqlQuote(op)},
-      {"[preny]", SqlQuote(IsYearMonthText(month) ? AddMonthsToYearMonth(month, -1) : month)},
-      {"[curny]", SqlQuote(month)},
-      {"[djny]", IsYearMonthText(ym) ? ym : std::string()},
-      {"[djh]", SqlQuote(billNo)},
+  // Worked out when used: a policy without [preny] does not depend on the date's form.
+  const std::array<std::pair<std::string_view, std::function<std::string()>>, 6> macros{{
+      {"[currq]", [&] { return SqlQuote(date); }},
+      {"[userid]", [&] { return SqlQuote(op); }},
+      {"[preny]",
+       [&] { return SqlQuote(IsYearMonthText(month) ? AddMonthsToYearMonth(month, -1) : month); }},
+      {"[curny]", [&] { return SqlQuote(month); }},
+      {"[djny]",
+       [&] {
+         // Bare, since it names tables: only a year-month may get in.
+         if (!IsYearMonthText(ym)) throw Error("'" + ym + "' 不是有效的单据年月");
+         return ym;
+       }},
+      {"[djh]", [&] { return SqlQuote(billNo); }},
   }};
   std::string out;
   for (size_t i = 0; i < sql.size();) {
     bool hit = false;
     for (const auto& [name, value] : macros) {
       if (sql.substr(i, name.size()) != name) continue;
-      // Bare, since it names tables: only a year-month may get in.
-      if (name == "[djny]" && value.empty())
-        throw Error("'" + ym + "' 不是有效的单据年月");
-      out += value;
+      out += value();
       i += name.size();
       hit = true;
       break;

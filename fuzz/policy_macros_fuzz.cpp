@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     server = coord::ExpandPolicyMacros(tmpl, date, op, no, ym);
   } catch (const Error&) {
-    fuzz::Require(!IsYearMonthText(ym), "only a bill year-month that is none is refused");
+    // A bill year-month that is none, or a year-month before year 1 for [preny].
+    fuzz::Require(!IsYearMonthText(ym) || tmpl.find("[preny]") != std::string::npos,
+                  "only a bad bill year-month or a year-month before year 1 is refused");
     return 0;
   }
   if (tmpl.find('[') == std::string::npos) fuzz::Require(server == tmpl, "no macro, no change");

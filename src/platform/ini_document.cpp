@@ -100,6 +100,13 @@ std::string IniDocument::ToGbkBytes() const {
     out += line.raw ? line.text : Utf8ToGbk(line.text);
     out += "\r\n";
   }
+  // A file of mixed or ambiguous bytes may read otherwise once written (another encoding
+  // taken for the whole file, other lines becoming keys): then it is not written at all.
+  const IniDocument again = FromBytes(out);
+  const bool same =
+      std::equal(lines_.begin(), lines_.end(), again.lines_.begin(), again.lines_.end(),
+                 [](const Line& a, const Line& b) { return a.raw == b.raw && a.text == b.text; });
+  if (!same) throw ConvertError("设置文件中混有不同编码的文字，写入后会被读错，不能写入");
   return out;
 }
 

@@ -19,7 +19,8 @@ class IniDocument {
   // A line that does not decode or holds control characters is kept byte for byte and never
   // matches.
   static IniDocument FromBytes(std::string_view bytes);
-  // GBK with CR LF line ends. Raises ConvertError naming a character GBK cannot hold.
+  // GBK with CR LF line ends. Raises ConvertError naming a character GBK cannot hold, or for
+  // a file of mixed encodings that would read otherwise once written.
   std::string ToGbkBytes() const;
 
   // The value of the first such key in a section of that name.

@@ -163,6 +163,11 @@ TEST(PolicyMacros, ExpandIntoQuotedValuesAndTheBareYearMonth) {
   EXPECT_EQ(coord::ExpandPolicyMacros("[currq] [userid] [preny] [curny] tb[djny]_x [djh] [other]",
                                       "20240115", "o'k", "0000000002", "202401"),
             "'20240115' 'o''k' '202312' '202401' tb202401_x '0000000002' [other]");
+  // The bill year-month goes in bare: only a year-month may.
+  EXPECT_THROW(coord::ExpandPolicyMacros("tb[djny]_x", "20240115", "8001", "1",
+                                         "202401_x; drop table tbspda; --"),
+               Error);
+  EXPECT_EQ(coord::ExpandPolicyMacros("[djh]", "20240115", "8001", "1", "bad"), "'1'");
 }
 
 }  // namespace
