@@ -68,16 +68,22 @@ bool NumberAt(const DataPacket& p, size_t row, int field, double& out) {
   return true;
 }
 
-std::string TextAt(const DataPacket& p, size_t row, int field) {
-  return field < 0 ? std::string() : p.AsText(row, field);
+// The cell as text: a view of a text cell (no copy for the hundred thousand lines of a
+// large bill), else its text form kept in `buffer`.
+std::string_view TextAt(const DataPacket& p, size_t row, int field, std::string& buffer) {
+  if (field < 0 || p.IsNull(row, field)) return {};
+  if (IsTextType(p.Fields()[static_cast<size_t>(field)].type)) return p.Text(row, field);
+  buffer = p.AsText(row, field);
+  return buffer;
 }
 
-// The last day a line starting on `from` may run to: the end of the second month after.
-std::string LastDayAllowed(const Date& from) {
+// Whether a line from `from` to `to` runs past the end of the second month after the start
+// month.
+bool SpansTooLong(const Date& from, const Date& to) {
   try {
-    return from.FirstDayOfMonth().AddMonths(2).LastDayOfMonth().ToText();
+    return to > from.FirstDayOfMonth().AddMonths(2).LastDayOfMonth();
   } catch (const Error&) {
-    return "99991231";
+    return false;  // the end of year 9999 is as far as a date goes
   }
 }
 
@@ -97,34 +103,38 @@ struct LineFields {
 };
 
 void CheckLine(const DataPacket& p, size_t r, const LineFields& f,
-               const std::set<std::string>& categories, Findings& out) {
-  const std::string goods = TextAt(p, r, f.goods);
-  const std::string where =
-      "第 " + std::to_string(r + 1) + " 行（" + goods + "/" + TextAt(p, r, f.dept) + "）";
-  const std::string start = TextAt(p, r, f.start), end = TextAt(p, r, f.end);
-  if (!IsTimeText(start) || !IsTimeText(end)) out.Add(where + "的起止时间不合法");
-  const std::string fromText = TextAt(p, r, f.from), toText = TextAt(p, r, f.to);
-  const auto from = Date::FromText(fromText);
-  if (!from || !Date::FromText(toText))
-    out.Add(where + "的起止日期不合法");
-  else if (fromText > toText)
-    out.Add(where + "的起始日期大于结束日期");
-  else if (toText > LastDayAllowed(*from))
-    out.Add(where + "的特价期跨度不能大于3个月");
+               const std::set<std::string, std::less<>>& categories, Findings& out) {
+  std::string b1, b2, b3, b4, b5;
+  const std::string_view goods = TextAt(p, r, f.goods, b1);
+  // Named only for a finding: most lines have none.
+  const auto where = [&] {
+    std::string dept;
+    return "第 " + std::to_string(r + 1) + " 行（" + std::string(goods) + "/" +
+           std::string(TextAt(p, r, f.dept, dept)) + "）";
+  };
+  if (!IsTimeText(TextAt(p, r, f.start, b2)) || !IsTimeText(TextAt(p, r, f.end, b3)))
+    out.Add(where() + "的起止时间不合法");
+  const std::string_view fromText = TextAt(p, r, f.from, b4), toText = TextAt(p, r, f.to, b5);
+  const auto from = Date::FromText(fromText), to = Date::FromText(toText);
+  if (!from || !to)
+    out.Add(where() + "的起止日期不合法");
+  else if (*from > *to)
+    out.Add(where() + "的起始日期大于结束日期");
+  else if (SpansTooLong(*from, *to))
+    out.Add(where() + "的特价期跨度不能大于3个月");
   double mode = 0;
   const bool hasMode = NumberAt(p, r, f.mode, mode);
   if (hasMode && mode != 0 && mode != 1)
-    out.Add(where + "的价格方式 " + TextAt(p, r, f.mode) + " 不合法（只能是 0 定价或 1 折扣率）");
+    out.Add(where() + "的价格方式 " + p.AsText(r, f.mode) + " 不合法（只能是 0 定价或 1 折扣率）");
   if (categories.contains(goods) && !(hasMode && mode == 1))
-    out.Add(where + "对商品大类定价，价格方式只能是折扣率方式");
+    out.Add(where() + "对商品大类定价，价格方式只能是折扣率方式");
   for (size_t i = 0; i < f.amounts.size(); ++i) {
     double v = 0;
     if (!NumberAt(p, r, f.amounts[i], v)) continue;
-    const std::string what(kAmounts[i].second);
     if (!std::isfinite(v))
-      out.Add(where + "的" + what + "不是有效的数字");
+      out.Add(where() + "的" + std::string(kAmounts[i].second) + "不是有效的数字");
     else if (v < 0)
-      out.Add(where + "的" + what + "不能为负数");
+      out.Add(where() + "的" + std::string(kAmounts[i].second) + "不能为负数");
   }
 }
 
@@ -139,11 +149,12 @@ std::vector<GoodsUse> DistinctGoods(const DataPacket* goods, const DataPacket* l
   std::set<std::string, std::less<>> seen;
   auto add = [&](const DataPacket* p, const char* what) {
     const int f = p ? p->FindField("f_spbm") : -1;
+    std::string buffer;
     for (size_t r = 0; f >= 0 && r < p->RowCount(); ++r) {
-      std::string code = p->AsText(r, f);
+      const std::string_view code = TextAt(*p, r, f, buffer);
       if (seen.contains(code)) continue;
-      seen.insert(code);
-      out.push_back({std::move(code), std::string(what) + std::to_string(r + 1) + " 行商品 "});
+      seen.emplace(code);
+      out.push_back({std::string(code), std::string(what) + std::to_string(r + 1) + " 行商品 "});
     }
   };
   add(goods, "第 ");
@@ -179,7 +190,7 @@ void CheckBillRules(SqliteDb& db, const std::string& maker, const DataPacket* go
   Findings out(action);
   GoodsRights rights(db, maker);
   const std::string store = StoreOfBill(db, maker);
-  std::set<std::string> categories;
+  std::set<std::string, std::less<>> categories;
   Statement level = db.Prepare("select f_mj from tbspda where f_spbm=?");
   for (const GoodsUse& g : DistinctGoods(goods, lines)) {
     if (!rights.Allows(g.code)) out.Add(g.where + g.code + " 不在 " + maker + " 的商品分管范围内");
