@@ -153,8 +153,8 @@ QueryLimits ReadQueryLimits(SqliteDb& db) {
   l.seconds = static_cast<int>(
       std::clamp<std::int64_t>(SettingNumber(db, kSettingQuerySeconds, l.seconds), 1, 3600));
   l.rows = std::max<std::int64_t>(SettingNumber(db, kSettingQueryRows, l.rows), 100);
-  l.bytes = std::clamp<std::int64_t>(SettingNumber(db, kSettingQueryBytes, l.bytes), 65536,
-                                     1000000000);
+  l.bytes =
+      std::clamp<std::int64_t>(SettingNumber(db, kSettingQueryBytes, l.bytes), 65536, 1000000000);
   return l;
 }
 
