@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "coordinator/bill_rules.h"
 #include "coordinator/bill_store.h"
 #include "coordinator/dept_rights.h"
 #include "coordinator/packet_io.h"
@@ -30,7 +31,7 @@ struct Line {
   std::string goods, dept, from, to, start, end;
 };
 
-// Lines a price can be made of: valid dates in order and valid times.
+// The lines prices are made of (the bill's rules were checked before).
 std::vector<Line> ReadLines(SqliteDb& db, const std::string& ym, const std::string& billNo) {
   Statement s = db.Prepare(
       "select f_hh, ifnull(f_spbm,''), ifnull(f_bmbm,''), ifnull(f_qsrq,''), "
@@ -38,24 +39,9 @@ std::vector<Line> ReadLines(SqliteDb& db, const std::string& ym, const std::stri
       MonthTableName(ym, MonthTable::Lines) + " where f_djh=? order by f_hh");
   s.Bind(1, billNo);
   std::vector<Line> out;
-  std::vector<std::string> bad;
-  while (s.Step()) {
-    Line l{static_cast<int>(s.Int(0)),
-           s.Text(1),
-           s.Text(2),
-           s.Text(3),
-           s.Text(4),
-           s.Text(5),
-           s.Text(6)};
-    if (!IsDateText(l.from) || !IsDateText(l.to) || l.from > l.to)
-      bad.push_back("第 " + std::to_string(l.row) + " 行（" + l.goods + "/" + l.dept +
-                    "）的起止日期不合法");
-    else if (!IsTimeText(l.start) || !IsTimeText(l.end))
-      bad.push_back("第 " + std::to_string(l.row) + " 行（" + l.goods + "/" + l.dept +
-                    "）的起止时间不合法");
-    out.push_back(std::move(l));
-  }
-  if (!bad.empty()) throw Refusal(bad);
+  while (s.Step())
+    out.push_back({static_cast<int>(s.Int(0)), s.Text(1), s.Text(2), s.Text(3), s.Text(4),
+                   s.Text(5), s.Text(6)});
   if (out.empty()) throw Refusal("单据 " + billNo + " 没有定价明细，不能执行！");
   return out;
 }
@@ -131,6 +117,9 @@ void ExecuteBill(Server& server, const ExecuteBillRequest& r) {
   if (head.executed) throw Refusal("单据 " + r.billNo + " 已执行，不能再次执行！");
   const DeptRange range(db, r.op);
   CheckStoredLines(db, r.ym, r.billNo, range, "执行");
+  // Whatever reached the tables since the bill was stored is held to the rules once more.
+  CheckBillRules(db, head.maker, LoadBillRows(db, r.ym, MonthTable::Goods, r.billNo).get(),
+                 LoadBillRows(db, r.ym, MonthTable::Lines, r.billNo).get(), "执行");
   const std::vector<Line> lines = ReadLines(db, r.ym, r.billNo);
   const auto findings =
       BlockingPolicyFindings(server, std::to_string(head.type), r.ym, r.billNo, r.op);

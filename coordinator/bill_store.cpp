@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "coordinator/bill_numbers.h"
+#include "coordinator/bill_rules.h"
 #include "coordinator/dept_rights.h"
 #include "coordinator/goods_reply.h"
 #include "coordinator/packet_io.h"
@@ -126,8 +127,10 @@ void DeleteDetails(SqliteDb& db, const std::string& ym, const std::string& billN
   }
 }
 
-PacketPtr LoadRows(SqliteDb& db, const std::string& ym, MonthTable table,
-                   const std::string& billNo) {
+}  // namespace
+
+PacketPtr LoadBillRows(SqliteDb& db, const std::string& ym, MonthTable table,
+                       const std::string& billNo) {
   if (table == MonthTable::Goods) {
     std::string list;
     for (const FieldDef& f : GoodsRecordFields()) {
@@ -163,8 +166,6 @@ PacketPtr LoadRows(SqliteDb& db, const std::string& ym, MonthTable table,
   return b.Build();
 }
 
-}  // namespace
-
 std::vector<FieldDef> BillHeaderFields() {
   return {{"f_djh", FieldType::Text, 20},    {"f_zdrq", FieldType::Text, 20},
           {"f_zdrbm", FieldType::Text, 20},  {"f_zdrmc", FieldType::Text, 20},
@@ -187,7 +188,7 @@ BillHeader ReadBillHeader(SqliteDb& db, const std::string& ym, const std::string
 
 void CheckStoredLines(SqliteDb& db, const std::string& ym, const std::string& billNo,
                       const DeptRange& range, const char* action) {
-  const PacketPtr lines = LoadRows(db, ym, MonthTable::Lines, billNo);
+  const PacketPtr lines = LoadBillRows(db, ym, MonthTable::Lines, billNo);
   CheckLines(lines.get(), range, action);
 }
 
@@ -201,6 +202,7 @@ std::string StoreBill(Server& server, const std::string& ym, const std::string& 
   const PacketPtr goods = bill::SlotPacket(billArray, bill::kGoodsSlot),
                   lines = bill::SlotPacket(billArray, bill::kDeptLineSlot);
   if (!goods || goods->RowCount() == 0) throw Refusal("空单据不能保存！");
+  CheckKeyTexts(billArray, "保存");
 
   Transaction tx(db);
   EnsureMonthTables(db, ym);
@@ -216,6 +218,7 @@ std::string StoreBill(Server& server, const std::string& ym, const std::string& 
   const DeptRange range(db, maker);
   CheckLines(lines.get(), range, "保存");
   CheckGoods(db, goods.get(), lines.get());
+  CheckBillRules(db, maker, goods.get(), lines.get(), "保存");
 
   const std::string number = replace ? billNo : NextBillNumber(db, ym, UsesStoreNumbers(db, maker));
   const PacketPtr emptyHeader = DataPacket::Empty({});
@@ -246,7 +249,8 @@ Variant LoadBill(Server& server, const std::string& ym, const std::string& billN
   PacketBuilder hb(BillHeaderFields());
   AppendRows(h, hb);
   out[bill::kHeaderSlot] = hb.Build();
-  for (const BillSlot& slot : DetailSlots()) out[slot.slot] = LoadRows(db, ym, slot.table, billNo);
+  for (const BillSlot& slot : DetailSlots())
+    out[slot.slot] = LoadBillRows(db, ym, slot.table, billNo);
   try {
     CheckLines(bill::SlotPacket(out, bill::kDeptLineSlot).get(), range, "修改");
     inRange = true;

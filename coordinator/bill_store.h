@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "coordinator/schema.h"
 #include "coordinator/server.h"
 #include "platform/data_packet.h"
 #include "platform/variant.h"
@@ -32,6 +33,10 @@ struct BillHeader {
   bool executed = false;
 };
 BillHeader ReadBillHeader(SqliteDb& db, const std::string& ym, const std::string& billNo);
+
+// The rows of one table of a stored bill in line order, in the layout a loaded bill has.
+PacketPtr LoadBillRows(SqliteDb& db, const std::string& ym, MonthTable table,
+                       const std::string& billNo);
 
 class DeptRange;
 // Refuses when a line of the stored bill lies outside `range`; `action` names what is refused.

@@ -4,6 +4,8 @@
 
 #include "coordinator/basic_services.h"
 #include "coordinator/query_service.h"
+#include "coordinator/read_pool.h"
+#include "coordinator/reading.h"
 #include "coordinator/schema.h"
 #include "coordinator/server.h"
 #include "coordinator/services.h"
@@ -26,25 +28,36 @@ std::unique_ptr<SqliteDb> OpenDatabase(const std::string& path, const ServerCloc
 
 namespace {
 
+// Connections the queries may use beside the one of the numbered services.
+constexpr size_t kQueryConnections = 4;
+
+bool IsInMemory(const std::string& path) {
+  return path.empty() || path == ":memory:";
+}
+
 class EmbeddedCoordinator : public Counted<ICoorDisp> {
  public:
-  explicit EmbeddedCoordinator(const std::string& path) {
-    server_.db = OpenDatabase(path, &server_.clock);
+  // A read-write coordinator queries on connections of its own; one opened for reading
+  // only, or on a database in memory, queries on its single connection.
+  EmbeddedCoordinator(const std::string& path, bool forReading)
+      : queries_(
+            [path](const ServerClock* clock) {
+              auto db = std::make_unique<SqliteDb>(path, SqliteDb::Access::kReadOnly);
+              RegisterSqlFunctions(db->Handle(), clock);
+              return db;
+            },
+            forReading || IsInMemory(path) ? 0 : kQueryConnections),
+        shared_(forReading || IsInMemory(path)) {
+    server_.db = forReading ? OpenDatabaseForReading(path, &server_.clock)
+                            : OpenDatabase(path, &server_.clock);
   }
 
   Variant Invoke(std::int32_t dispId, std::span<Variant> args) override {
+    if (dispId == dispid::QueryData || dispId == dispid::OpenRecordset)
+      return Query(dispId == dispid::OpenRecordset, args);
     std::lock_guard lock(mutex_);
     switch (dispId) {
       case dispid::GetDBType: Expect(args, 0, "GetDBType"); return Variant("SQLSERVER");
-      case dispid::QueryData:
-        Expect(args, 2, "QueryData");
-        return Serve(args[1], [&] { args[1] = RunReadOnlyQuery(*server_.db, args[0].AsText()); });
-      case dispid::OpenRecordset:
-        Expect(args, 2, "OpenRecordset");
-        return Serve(args[1], [&] {
-          PacketPtr rows = RunReadOnlyQuery(*server_.db, args[0].AsText());
-          args[1] = Variant(ComPtr<DispatchObject>(MakeCounted<Recordset>(std::move(rows))));
-        });
       case dispid::GetCurYearMonth:
         Expect(args, 1, "GetCurYearMonth");
         return Serve(args[0], [&] { args[0] = CurYearMonth(server_); });
@@ -84,12 +97,35 @@ class EmbeddedCoordinator : public Counted<ICoorDisp> {
                   std::to_string(args.size()) + " 个");
   }
 
+  // QueryData and OpenRecordset: rows as a packet or a recordset. A query runs on a
+  // connection of its own, so that a slow one holds up no other call.
+  Variant Query(bool recordset, std::span<Variant> args) {
+    Expect(args, 2, recordset ? "OpenRecordset" : "QueryData");
+    auto run = [&](SqliteDb& db) {
+      PacketPtr rows = RunReadOnlyQuery(db, args[0].AsText());
+      args[1] = recordset ? Variant(ComPtr<DispatchObject>(MakeCounted<Recordset>(std::move(rows))))
+                          : Variant(std::move(rows));
+    };
+    if (shared_) {
+      std::lock_guard lock(mutex_);
+      return Serve(args[1], [&] { run(*server_.db); });
+    }
+    return Answer(args[1], [&] { queries_.Run(run); });
+  }
+
   // Runs one operation: success is true; a refusal or a database error is false with the
   // message texts in `out`.
   template <class Fn>
   Variant Serve(Variant& out, Fn&& fn) {
-    try {
+    return Answer(out, [&] {
       server_.clock.Refresh(*server_.db);
+      fn();
+    });
+  }
+
+  template <class Fn>
+  static Variant Answer(Variant& out, Fn&& fn) {
+    try {
       fn();
       return Variant(true);
     } catch (const Refusal& r) {
@@ -102,13 +138,19 @@ class EmbeddedCoordinator : public Counted<ICoorDisp> {
 
   std::mutex mutex_;
   Server server_;
+  ReadPool queries_;
+  bool shared_;  // queries use server_.db
 };
 
 }  // namespace
 }  // namespace coord
 
 ComPtr<ICoorDisp> OpenEmbeddedCoordinator(const std::string& path) {
-  return ComPtr<ICoorDisp>(MakeCounted<coord::EmbeddedCoordinator>(path));
+  return ComPtr<ICoorDisp>(MakeCounted<coord::EmbeddedCoordinator>(path, false));
+}
+
+ComPtr<ICoorDisp> OpenEmbeddedCoordinatorForReading(const std::string& path) {
+  return ComPtr<ICoorDisp>(MakeCounted<coord::EmbeddedCoordinator>(path, true));
 }
 
 }  // namespace zid

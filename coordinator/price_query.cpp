@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
+#include "coordinator/reading.h"
 #include "coordinator/server.h"
 #include "platform/dates.h"
 
@@ -22,8 +22,7 @@ bool Covers(std::string_view from, std::string_view to, std::string_view start,
 }  // namespace
 
 PriceQuery::PriceQuery(const std::string& path) {
-  if (!std::filesystem::exists(path)) throw Error("数据库文件 " + path + " 不存在");
-  db_ = OpenDatabase(path, nullptr);
+  db_ = OpenDatabaseForReading(path, nullptr);
   goods_ = db_->Prepare("select f_spmc, f_xsdj from tbspda where f_spbm=?");
   dept_ = db_->Prepare("select f_bmmc from tbbmda where f_bmbm=?");
   deptPrice_ = db_->Prepare("select f_xsdj from tbbmspjg where f_spbm=? and f_bmbm=?");

@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "coordinator/query_guard.h"
 #include "coordinator/sql_dialect.h"
 #include "coordinator/sqlite_db.h"
 #include "platform/errors.h"
@@ -14,30 +16,6 @@
 
 namespace zid::coord {
 namespace {
-
-// Only reading compiles while a client statement is prepared.
-int ReadOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
-  switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE: return SQLITE_OK;
-    default: return SQLITE_DENY;
-  }
-}
-
-class AuthorizerScope {
- public:
-  explicit AuthorizerScope(sqlite3* db) : db_(db) {
-    sqlite3_set_authorizer(db_, ReadOnlyAuthorizer, nullptr);
-  }
-  ~AuthorizerScope() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
-  AuthorizerScope(const AuthorizerScope&) = delete;
-  AuthorizerScope& operator=(const AuthorizerScope&) = delete;
-
- private:
-  sqlite3* db_;
-};
 
 constexpr const char* kOnlyQueries = "只能执行查询语句，不能修改数据或表结构";
 
@@ -61,12 +39,26 @@ bool OnlyFillerLeft(const char* tail) {
   return true;
 }
 
-struct Cell {
-  int type = SQLITE_NULL;
-  std::int64_t i = 0;
-  double d = 0;
-  std::string s;
+// The cells of one result column as read, compactly: a type per row and one 8-byte slot
+// per row (the integer, the bits of the float, or the length of the text in `chars`).
+struct ColumnCells {
+  std::vector<std::uint8_t> types;
+  std::vector<std::int64_t> slots;
+  std::string chars;
 };
+
+constexpr std::int64_t kCellBytes = sizeof(std::uint8_t) + sizeof(std::int64_t);
+
+std::string TooManyRows(const QueryLimits& bounds) {
+  return "查询结果超过 " + std::to_string(bounds.rows) + " 行，请缩小查询范围";
+}
+
+std::string TooManyBytes(const QueryLimits& bounds) {
+  const std::int64_t mb = bounds.bytes / (1024 * 1024);
+  return "查询结果超过 " +
+         (mb > 0 ? std::to_string(mb) + " MB" : std::to_string(bounds.bytes) + " 字节") +
+         "，请缩小查询范围";
+}
 
 // The field type a declared column type asks for, or nothing for an expression.
 bool DeclaredField(const char* decl, FieldDef& f) {
@@ -93,20 +85,27 @@ bool DeclaredField(const char* decl, FieldDef& f) {
 }
 
 // Widens the field so that every value of its column fits without loss.
-void FitValues(FieldDef& f, bool declared, const std::vector<std::vector<Cell>>& rows, int col) {
+void FitValues(FieldDef& f, bool declared, const ColumnCells& cells) {
   bool anyText = false, anyFloat = false, anyInt = false, wide = false;
-  size_t longest = 0;
-  for (const auto& row : rows) {
-    const Cell& c = row[static_cast<size_t>(col)];
-    if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
-      anyText = true;
-      longest = std::max(longest, GbkLength(c.s));
-    } else if (c.type == SQLITE_FLOAT) {
-      anyFloat = true;
-    } else if (c.type == SQLITE_INTEGER) {
-      anyInt = true;
-      wide = wide || c.i < std::numeric_limits<std::int32_t>::min() ||
-             c.i > std::numeric_limits<std::int32_t>::max();
+  size_t longest = 0, at = 0;
+  for (size_t r = 0; r < cells.types.size(); ++r) {
+    const std::int64_t slot = cells.slots[r];
+    switch (cells.types[r]) {
+      case SQLITE_TEXT:
+      case SQLITE_BLOB: {
+        const auto n = static_cast<size_t>(slot);
+        anyText = true;
+        longest = std::max(longest, GbkLength(std::string_view(cells.chars).substr(at, n)));
+        at += n;
+        break;
+      }
+      case SQLITE_FLOAT: anyFloat = true; break;
+      case SQLITE_INTEGER:
+        anyInt = true;
+        wide = wide || slot < std::numeric_limits<std::int32_t>::min() ||
+               slot > std::numeric_limits<std::int32_t>::max();
+        break;
+      default: break;
     }
   }
   if (!declared) {
@@ -126,43 +125,77 @@ void FitValues(FieldDef& f, bool declared, const std::vector<std::vector<Cell>>&
     f.size = static_cast<std::int32_t>(longest);
 }
 
+// Reads every row into `columns`, refusing a result past its bounds before it takes the
+// memory.
+void CollectRows(Statement& stmt, std::vector<ColumnCells>& columns, const QueryLimits& bounds) {
+  sqlite3_stmt* h = stmt.Handle();
+  const std::int64_t rowBytes = kCellBytes * static_cast<std::int64_t>(columns.size());
+  std::int64_t rows = 0, bytes = 0;
+  while (stmt.Step()) {
+    if (++rows > bounds.rows) throw Error(TooManyRows(bounds));
+    bytes += rowBytes;
+    for (size_t c = 0; c < columns.size(); ++c) {
+      ColumnCells& col = columns[c];
+      const int i = static_cast<int>(c);
+      const int type = sqlite3_column_type(h, i);
+      std::int64_t slot = 0;
+      if (type == SQLITE_INTEGER) {
+        slot = stmt.Int(i);
+      } else if (type == SQLITE_FLOAT) {
+        const double d = stmt.Float(i);
+        std::memcpy(&slot, &d, sizeof d);
+      } else if (type != SQLITE_NULL) {
+        const std::string_view text = stmt.TextView(i);
+        bytes += static_cast<std::int64_t>(text.size());
+        if (bytes > bounds.bytes) break;
+        col.chars += text;
+        slot = static_cast<std::int64_t>(text.size());
+      }
+      col.types.push_back(static_cast<std::uint8_t>(type));
+      col.slots.push_back(slot);
+    }
+    if (bytes > bounds.bytes) throw Error(TooManyBytes(bounds));
+  }
+}
+
 }  // namespace
 
-PacketPtr ReadAllRows(Statement& stmt) {
+PacketPtr ReadAllRows(Statement& stmt, const QueryLimits& bounds) {
   sqlite3_stmt* h = stmt.Handle();
   const int cols = stmt.ColumnCount();
-  std::vector<std::vector<Cell>> rows;
-  while (stmt.Step()) {
-    auto& row = rows.emplace_back(static_cast<size_t>(cols));
-    for (int c = 0; c < cols; ++c) {
-      Cell& cell = row[static_cast<size_t>(c)];
-      cell.type = sqlite3_column_type(h, c);
-      if (cell.type == SQLITE_INTEGER)
-        cell.i = stmt.Int(c);
-      else if (cell.type == SQLITE_FLOAT)
-        cell.d = stmt.Float(c);
-      else if (cell.type != SQLITE_NULL)
-        cell.s = stmt.Text(c);
-    }
-  }
+  std::vector<ColumnCells> columns(static_cast<size_t>(cols));
+  CollectRows(stmt, columns, bounds);
   std::vector<FieldDef> fields(static_cast<size_t>(cols));
   for (int c = 0; c < cols; ++c) {
     FieldDef& f = fields[static_cast<size_t>(c)];
     f.name = sqlite3_column_name(h, c);
     const bool declared = DeclaredField(sqlite3_column_decltype(h, c), f);
-    FitValues(f, declared, rows, c);
+    FitValues(f, declared, columns[static_cast<size_t>(c)]);
   }
+  const size_t rows = cols ? columns[0].types.size() : 0;
   PacketBuilder b(std::move(fields));
-  b.Reserve(rows.size());
-  for (const auto& row : rows) {
+  b.Reserve(rows);
+  std::vector<size_t> at(static_cast<size_t>(cols), 0);
+  for (size_t r = 0; r < rows; ++r) {
     b.AddRow();
     for (int c = 0; c < cols; ++c) {
-      const Cell& cell = row[static_cast<size_t>(c)];
-      switch (cell.type) {
-        case SQLITE_INTEGER: b.SetInt(c, cell.i); break;
-        case SQLITE_FLOAT: b.SetFloat(c, cell.d); break;
+      const ColumnCells& col = columns[static_cast<size_t>(c)];
+      const std::int64_t slot = col.slots[r];
+      switch (col.types[r]) {
+        case SQLITE_INTEGER: b.SetInt(c, slot); break;
+        case SQLITE_FLOAT: {
+          double d = 0;
+          std::memcpy(&d, &slot, sizeof d);
+          b.SetFloat(c, d);
+          break;
+        }
         case SQLITE_NULL: break;
-        default: b.SetText(c, cell.s); break;
+        default: {
+          size_t& pos = at[static_cast<size_t>(c)];
+          b.SetText(c, std::string_view(col.chars).substr(pos, static_cast<size_t>(slot)));
+          pos += static_cast<size_t>(slot);
+          break;
+        }
       }
     }
   }
@@ -170,19 +203,35 @@ PacketPtr ReadAllRows(Statement& stmt) {
 }
 
 PacketPtr RunReadOnlyQuery(SqliteDb& db, std::string_view clientSql) {
+  // SQLite would stop reading at the first NUL and run what came before it.
+  if (clientSql.find('\0') != std::string_view::npos) throw Error("查询语句中不能含有空字符");
+  const QueryLimits limits = ReadQueryLimits(db);
   const std::string sql = RewriteDialect(clientSql);
-  AuthorizerScope guard(db.Handle());
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
-  const int rc =
-      sqlite3_prepare_v2(db.Handle(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
+  int rc = SQLITE_OK;
+  std::string refused;
+  {
+    ReadOnlyAuthorizer guard(db.Handle());
+    rc = sqlite3_prepare_v2(db.Handle(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
+    refused = guard.Refusal();
+  }
   Statement stmt(db.Handle(), raw);
+  if (rc != SQLITE_OK && !refused.empty()) throw Error(refused);
   if ((rc & 0xFF) == SQLITE_AUTH) throw Error(kOnlyQueries);
   if (rc != SQLITE_OK) throw Error(db.Message());
   if (!raw) throw Error("查询语句为空");
   if (!OnlyFillerLeft(tail)) throw Error("一次只能执行一条查询语句");
   if (!sqlite3_stmt_readonly(raw)) throw Error(kOnlyQueries);
-  return ReadAllRows(stmt);
+  QueryDeadline deadline(db.Handle(), limits);
+  try {
+    return ReadAllRows(stmt, limits);
+  } catch (const SqliteError& e) {
+    if (deadline.Expired()) throw Error(deadline.Message());
+    // One value past the byte bound stops SQLite itself.
+    if (e.PrimaryCode() == SQLITE_TOOBIG) throw Error(TooManyBytes(limits));
+    throw;
+  }
 }
 
 }  // namespace zid::coord

@@ -3,8 +3,10 @@
 // and run only when they read. Anything that writes, changes the schema, attaches files,
 // controls transactions or sets pragmas is refused before it runs.
 
+#include <cstdint>
 #include <string_view>
 
+#include "coordinator/query_guard.h"
 #include "platform/data_packet.h"
 
 namespace zid::coord {
@@ -12,12 +14,16 @@ namespace zid::coord {
 class SqliteDb;
 class Statement;
 
-// The rows of one read-only statement. Raises Error with the database's message (or ours,
-// for a refused statement); the database is never changed.
+inline constexpr QueryLimits kUnbounded{0, INT64_MAX, INT64_MAX};
+
+// The rows of one read-only statement, within the limits of ReadQueryLimits. Raises Error
+// with the database's message (or ours, for a refused, stopped or oversize statement); the
+// database is never changed.
 PacketPtr RunReadOnlyQuery(SqliteDb& db, std::string_view clientSql);
 
-// The rows of a statement we prepared ourselves, with field types taken from the declared
-// column types and the values.
-PacketPtr ReadAllRows(Statement& stmt);
+// The rows of a statement, with field types taken from the declared column types and the
+// values. A result past `bounds` raises Error before it takes the memory; the statements we
+// prepare ourselves read a bounded number of rows and pass no bounds.
+PacketPtr ReadAllRows(Statement& stmt, const QueryLimits& bounds = kUnbounded);
 
 }  // namespace zid::coord

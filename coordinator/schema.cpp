@@ -167,13 +167,19 @@ bool HasTables(SqliteDb& db) {
   return s.Step();
 }
 
-void ApplyMigrations(SqliteDb& db, int target) {
+// Refuses a file made by a newer program or not by us; returns its schema version.
+int CheckOurs(SqliteDb& db) {
   const int have = SchemaVersion(db);
   if (have > kSchemaVersion)
     throw Error("数据库版本 " + std::to_string(have) + " 高于本程序支持的版本 " +
                 std::to_string(kSchemaVersion) + "，请使用新版程序打开");
   if (have == 0 && HasTables(db) && PragmaInt(db, "application_id") != kApplicationId)
     throw Error("该文件不是本系统的数据库");
+  return have;
+}
+
+void ApplyMigrations(SqliteDb& db, int target) {
+  const int have = CheckOurs(db);
   if (have >= target) return;
   Transaction tx(db);
   for (int v = have; v < target; ++v) db.Exec(kMigrations[static_cast<size_t>(v)]);
@@ -216,6 +222,14 @@ void MigrateToCurrent(SqliteDb& db) {
 
 void MigrateTo(SqliteDb& db, int version) {
   ApplyMigrations(db, version);
+}
+
+void CheckSchemaIsCurrent(SqliteDb& db) {
+  const int have = CheckOurs(db);
+  if (have == 0) throw Error("该文件不是本系统的数据库（没有本系统的表）");
+  if (have < kSchemaVersion)
+    throw Error("数据库版本 " + std::to_string(have) + " 低于本程序的版本 " +
+                std::to_string(kSchemaVersion) + "，只读命令不能升级它；请先用读写方式打开一次");
 }
 
 FieldDef ToFieldDef(const ColumnDef& c) {

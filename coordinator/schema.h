@@ -23,6 +23,8 @@ void MigrateToCurrent(SqliteDb& db);
 // For tests of the upgrade path: applies migrations up to `version` only.
 void MigrateTo(SqliteDb& db, int version);
 int SchemaVersion(SqliteDb& db);
+// For opening without writing: raises Error unless the file is ours and of kSchemaVersion.
+void CheckSchemaIsCurrent(SqliteDb& db);
 
 enum class ColKind { Text, Memo, Int, Float };
 

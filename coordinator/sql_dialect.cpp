@@ -163,21 +163,42 @@ class Rewriter {
   }
 
   // The token before which the select that starts before `from` ends: the parenthesis that
-  // closes its group, a semicolon, or the end of the text.
-  size_t ScopeEnd(size_t from) const {
-    int depth = 0;
-    for (size_t k = from; k < toks_.size(); ++k) {
-      const std::string& t = toks_[k].text;
-      if (toks_[k].kind != Tok::Punct) continue;
-      if (t == "(") ++depth;
-      if (t == ")" && depth-- == 0) return k;
-      if (t == ";" && depth == 0) return k;
+  // closes its group, a semicolon, or the end of the text. Worked out for every token at
+  // once, from the right, so that nested subqueries cost no rescans.
+  size_t ScopeEnd(size_t from) {
+    if (scopeEnds_.empty()) FindScopeEnds();
+    return scopeEnds_[from];
+  }
+
+  void FindScopeEnds() {
+    const size_t n = toks_.size();
+    auto punct = [&](size_t k, std::string_view t) {
+      return toks_[k].kind == Tok::Punct && toks_[k].text == t;
+    };
+    // The parenthesis that closes each opening one; the end for one left open.
+    std::vector<size_t> close(n, n), open;
+    for (size_t k = 0; k < n; ++k) {
+      if (punct(k, "(")) {
+        open.push_back(k);
+      } else if (punct(k, ")") && !open.empty()) {
+        close[open.back()] = k;
+        open.pop_back();
+      }
     }
-    return toks_.size();
+    scopeEnds_.assign(n + 1, n);
+    for (size_t k = n; k-- > 0;) {
+      if (punct(k, ")") || punct(k, ";"))
+        scopeEnds_[k] = k;
+      else if (punct(k, "("))
+        scopeEnds_[k] = close[k] < n ? scopeEnds_[close[k] + 1] : n;
+      else
+        scopeEnds_[k] = scopeEnds_[k + 1];
+    }
   }
 
   std::vector<Token> toks_;
   std::map<size_t, std::string> inserts_;
+  std::vector<size_t> scopeEnds_;  // ScopeEnd of every token, and of the end
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "coordinator/sqlite_db.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "platform/errors.h"
@@ -9,16 +10,64 @@ namespace {
 
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
   std::string msg(what);
-  if (db) msg += (msg.empty() ? "" : ": ") + std::string(sqlite3_errmsg(db));
-  throw Error(msg);
+  const int rc = db ? sqlite3_errcode(db) : SQLITE_ERROR;
+  if (db) msg += (msg.empty() ? "" : ": ") + ErrorText(db, rc);
+  throw SqliteError(msg, rc);
+}
+
+// Switches off what a connection of ours never needs and an attacker would: installing
+// full-text tokenizers by pointer, loading extensions, schema tricks.
+void Harden(sqlite3* db) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+// "file:/abs/path?immutable=1", with the characters a URI gives meaning escaped.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : std::filesystem::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789abcdef";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(c) >> 4];
+      uri += kHex[static_cast<unsigned char>(c) & 15];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 }  // namespace
 
-SqliteDb::SqliteDb(const std::string& path) {
-  const int rc =
-      sqlite3_open_v2(path.c_str(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+std::string ErrorText(sqlite3* db, int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "数据库正被其他操作占用，等待后仍未空闲，请稍后再试";
+    case SQLITE_TOOBIG: return "数据过大，超过了允许的长度";
+    case SQLITE_NOMEM: return "服务器内存不足";
+    case SQLITE_INTERRUPT: return "操作已中止";
+    case SQLITE_READONLY: return "数据库只读，不能修改";
+    case SQLITE_NOTADB: return "该文件不是数据库";
+    case SQLITE_CORRUPT: return "数据库文件已损坏";
+    default: return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  }
+}
+
+SqliteDb::SqliteDb(const std::string& path, Access access) {
+  int flags = SQLITE_OPEN_NOMUTEX;
+  std::string name = path;
+  switch (access) {
+    case Access::kReadWrite: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case Access::kReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Access::kImmutable:
+      flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+      name = ImmutableUri(path);
+      break;
+  }
+  const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = "不能打开数据库 " + path;
     if (db_) msg += ": " + std::string(sqlite3_errmsg(db_));
@@ -27,7 +76,8 @@ SqliteDb::SqliteDb(const std::string& path) {
     throw Error(msg);
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_timeout(db_, kBusyMilliseconds);
+  Harden(db_);
 }
 
 SqliteDb::~SqliteDb() {
@@ -35,13 +85,9 @@ SqliteDb::~SqliteDb() {
 }
 
 void SqliteDb::Exec(std::string_view sql) {
-  char* err = nullptr;
   const std::string text(sql);
-  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string msg = err ? err : sqlite3_errmsg(db_);
-    sqlite3_free(err);
-    throw Error(msg);
-  }
+  if (const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    throw SqliteError(ErrorText(db_, rc), rc);
 }
 
 Statement SqliteDb::Prepare(std::string_view sql) {
@@ -111,9 +157,9 @@ bool Statement::Step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  const std::string msg = sqlite3_errmsg(db_);
+  const std::string msg = ErrorText(db_, rc);
   sqlite3_reset(stmt_);
-  throw Error(msg);
+  throw SqliteError(msg, rc);
 }
 
 void Statement::Run() {

@@ -9,14 +9,37 @@
 #include <string>
 #include <string_view>
 
+#include "platform/errors.h"
+
 namespace zid::coord {
 
 class Statement;
 
+// How long a statement waits for another connection's write lock before it gives up.
+inline constexpr int kBusyMilliseconds = 5000;
+
+// SQLite's message for `rc`, in Chinese for what a user may meet: a busy database, an
+// oversize value, a stopped statement.
+std::string ErrorText(sqlite3* db, int rc);
+
+// A failed statement, with SQLite's result code for those that tell failures apart.
+class SqliteError : public Error {
+ public:
+  SqliteError(std::string message, int code) : Error(std::move(message)), code_(code) {}
+  int PrimaryCode() const { return code_ & 0xFF; }
+
+ private:
+  int code_;
+};
+
 class SqliteDb {
  public:
-  // Opens (creating when missing) the file read-write. Raises Error when it cannot.
-  explicit SqliteDb(const std::string& path);
+  // kReadOnly never writes the file; kImmutable also takes no lock and makes no -shm file,
+  // for a WAL file nobody is writing.
+  enum class Access { kReadWrite, kReadOnly, kImmutable };
+  // Opens the file: read-write, creating it when missing, or for reading only. Raises Error
+  // when it cannot.
+  explicit SqliteDb(const std::string& path, Access access = Access::kReadWrite);
   ~SqliteDb();
   SqliteDb(const SqliteDb&) = delete;
   SqliteDb& operator=(const SqliteDb&) = delete;

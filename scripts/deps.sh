@@ -11,6 +11,8 @@ ZID_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config
 # pdftotext and saved spreadsheets with Python's zip reader.
 ZID_QT_PACKAGES=(qt6-base-dev qt6-qpa-plugins fonts-wqy-zenhei xvfb xauth
                  libxlsxwriter-dev poppler-utils python3)
+# The fuzz build (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes.
+ZID_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 zid_install_packages() {
   local missing=() p

@@ -12,6 +12,7 @@
 
 #include "coordinator/embedded_coordinator.h"
 #include "coordinator/price_query.h"
+#include "coordinator/reading.h"
 #include "platform/data_packet.h"
 #include "platform/errors.h"
 #include "platform/number_text.h"
@@ -91,7 +92,7 @@ int Demo(const Args& a) {
 int Query(const Args& a) {
   CheckKnown(a, {"db"});
   if (a.positional.size() != 1) throw zid::Error("需要且只需要一条 SQL 语句");
-  auto coor = zid::OpenEmbeddedCoordinator(Need(a, "db"));
+  auto coor = zid::OpenEmbeddedCoordinatorForReading(Need(a, "db"));
   std::vector<zid::Variant> args{zid::Variant(a.positional[0]), zid::Variant()};
   if (!coor->Invoke(zid::dispid::QueryData, std::span<zid::Variant>(args)).AsBool()) {
     for (const auto& text : args[1].IsArray() ? args[1].Array().items : std::vector<zid::Variant>{})

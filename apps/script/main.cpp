@@ -1,5 +1,6 @@
 // zid-script: runs scenario files against the module library, headless.
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -10,11 +11,15 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zid-script [--library PATH] [--keep] FILE...\n"
+    "usage: zid-script [--library PATH] [--keep] [--timeout SECONDS] FILE...\n"
     "  Runs each scenario file against the module library with a fresh demo database.\n"
     "  --library PATH  the module library to load (default: $ZID_MODULE_LIBRARY, else the\n"
     "                  one built with this program)\n"
     "  --keep          keep each scenario's scratch folder (database, settings file)\n"
+    "  --timeout N     stop a scenario that runs longer than N seconds (default 120); it\n"
+    "                  fails, and the run goes on\n"
+    "  Each scenario runs in a process of its own: one that crashes or is stopped fails\n"
+    "  alone and keeps its scratch folder.\n"
     "  Prints each failed check as file:line: expected ..., actual ..., then\n"
     "  \"N passed, N failed\"; exits with 1 when anything failed.\n";
 
@@ -30,6 +35,12 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--library" && i + 1 < argc) {
       options.libraryPath = argv[++i];
+    } else if (arg == "--timeout" && i + 1 < argc) {
+      options.timeoutSeconds = std::atoi(argv[++i]);
+      if (options.timeoutSeconds <= 0) {
+        std::cerr << "zid-script: --timeout needs a number of seconds\n";
+        return 2;
+      }
     } else if (arg == "--keep") {
       options.keepScratch = true;
     } else if (arg.starts_with("-")) {

@@ -23,7 +23,7 @@ class TFrmHint : public Form {
   Animation* Animate1;
   Label* Label1;
 
-  void SetText(std::string text) { Label1->SetCaption(std::move(text)); }
+  void SetText(std::string text) override { Label1->SetCaption(std::move(text)); }
 
  private:
   ErrorHandler previous_;

@@ -80,7 +80,10 @@ IniDocument IniDocument::FromBytes(std::string_view bytes) {
       decoded = TryGbkToUtf8(raw, line.text);
     } else {
       decoded = IsValidUtf8(raw);
-      if (decoded) line.text = raw;
+      if (decoded)
+        line.text = raw;
+      else  // written back in GBK, the line will read so: it must mean the same now
+        decoded = TryGbkToUtf8(raw, line.text);
     }
     if (!decoded || HasControl(line.text)) {
       line.text = raw;
@@ -97,6 +100,13 @@ std::string IniDocument::ToGbkBytes() const {
     out += line.raw ? line.text : Utf8ToGbk(line.text);
     out += "\r\n";
   }
+  // A file of mixed or ambiguous bytes may read otherwise once written (another encoding
+  // taken for the whole file, other lines becoming keys): then it is not written at all.
+  const IniDocument again = FromBytes(out);
+  const bool same =
+      std::equal(lines_.begin(), lines_.end(), again.lines_.begin(), again.lines_.end(),
+                 [](const Line& a, const Line& b) { return a.raw == b.raw && a.text == b.text; });
+  if (!same) throw ConvertError("设置文件中混有不同编码的文字，写入后会被读错，不能写入");
   return out;
 }
 

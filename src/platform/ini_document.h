@@ -14,10 +14,13 @@ namespace zid {
 
 class IniDocument {
  public:
-  // Decodes a file: UTF-8 with or without byte-order mark, otherwise GBK line by line. A line
-  // that does not decode or holds control characters is kept byte for byte and never matches.
+  // Decodes a file: UTF-8 with or without byte-order mark, otherwise GBK line by line; a line
+  // of a UTF-8 file that is no UTF-8 reads as GBK, as it will once the file is written back.
+  // A line that does not decode or holds control characters is kept byte for byte and never
+  // matches.
   static IniDocument FromBytes(std::string_view bytes);
-  // GBK with CR LF line ends. Raises ConvertError naming a character GBK cannot hold.
+  // GBK with CR LF line ends. Raises ConvertError naming a character GBK cannot hold, or for
+  // a file of mixed encodings that would read otherwise once written.
   std::string ToGbkBytes() const;
 
   // The value of the first such key in a section of that name.

@@ -62,7 +62,10 @@ bool ParseKeyName(std::string_view text, KeyCode& key, ShiftState& shift) {
     key = VkOf(rest[0]);
     return true;
   }
-  if (rest.size() >= 2 && rest[0] == 'f' && std::all_of(rest.begin() + 1, rest.end(), ::isdigit)) {
+  // F1 to F12: at most two digits, so that no number can overflow.
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (rest.size() >= 2 && rest.size() <= 3 && rest[0] == 'f' &&
+      std::all_of(rest.begin() + 1, rest.end(), digit)) {
     const int n = std::stoi(rest.substr(1));
     if (n < 1 || n > 12) return false;
     key = static_cast<KeyCode>(VK_F1 + n - 1);

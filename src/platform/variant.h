@@ -35,7 +35,7 @@ struct VariantArray {
   std::int32_t lowBound = 0;
   std::vector<Variant> items;
 
-  std::int32_t HighBound() const { return lowBound + static_cast<std::int32_t>(items.size()) - 1; }
+  std::int32_t HighBound() const;  // defined below, where Variant is complete
 };
 
 class Variant {
@@ -99,6 +99,10 @@ class Variant {
                std::shared_ptr<VariantArray>, PacketPtr, ComPtr<DispatchObject>>
       v_;
 };
+
+inline std::int32_t VariantArray::HighBound() const {
+  return lowBound + static_cast<std::int32_t>(items.size()) - 1;
+}
 
 // Names a type for messages ("text", "array", ...).
 const char* VarTypeName(VarType t);

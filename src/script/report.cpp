@@ -13,6 +13,12 @@ void Report::Error(const std::string& message) {
   out_ << message << '\n';
 }
 
+void Report::Add(int passed, int failed, std::string_view printed) {
+  passed_ += passed;
+  failed_ += failed;
+  out_ << printed;
+}
+
 std::string Report::Summary() const {
   return std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed";
 }

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace zid::script {
 
@@ -16,6 +17,8 @@ class Report {
             const std::string& actual);
   // A scenario that could not be read or run at all.
   void Error(const std::string& message);
+  // The tally and printed failures of a scenario run elsewhere (in a child process).
+  void Add(int passed, int failed, std::string_view printed);
 
   int Passed() const { return passed_; }
   int Failed() const { return failed_; }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "script/isolated_run.h"
 #include "script/module_library.h"
 #include "script/report.h"
 #include "script/scenario_run.h"
@@ -36,7 +37,7 @@ int RunScenarioFiles(const std::vector<std::string>& files, const RunnerOptions&
       continue;
     }
     try {
-      ScenarioRun(scenario, host, settings, report).Run();
+      RunIsolated(scenario, host, settings, options.timeoutSeconds, report);
     } catch (const std::exception& e) {
       report.Error(file + ": " + e.what());
     }

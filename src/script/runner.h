@@ -13,6 +13,8 @@ struct RunnerOptions {
   std::string libraryPath;  // empty: ModuleLibraryPath's default
   DatabaseFactory databaseFactory = EmbeddedDatabaseFactory();
   bool keepScratch = false;
+  // Each scenario runs in a process of its own and fails when it takes longer than this.
+  int timeoutSeconds = 120;
 };
 
 // Runs every file, prints each failure and the closing line "N passed, N failed" to `out`.

@@ -17,12 +17,6 @@ namespace {
 constexpr const char* kDefaultOperator = demo::kHeadOfficeOperator;
 constexpr std::string_view kScratchPrefix = "$SCRATCH/";
 
-std::filesystem::path MakeScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zid-script-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw Error("cannot make a scratch folder in " + pattern);
-  return pattern;
-}
-
 std::optional<std::string> Text(const Token& t) {
   if (!t.quoted && t.text == "cancel") return std::nullopt;
   return t.text;
@@ -30,14 +24,20 @@ std::optional<std::string> Text(const Token& t) {
 
 }  // namespace
 
+std::filesystem::path MakeScratchFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zid-script-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw Error("cannot make a scratch folder in " + pattern);
+  return pattern;
+}
+
 ScenarioRun::ScenarioRun(const Scenario& scenario, ScriptHost& host, const RunSettings& settings,
-                         Report& report)
+                         Report& report, std::filesystem::path scratch)
     : scenario_(scenario),
       host_(host),
       settings_(settings),
       report_(report),
       ui_(host.NewUi()),
-      scratch_(MakeScratchFolder()) {
+      scratch_(scratch.empty() ? MakeScratchFolder() : std::move(scratch)) {
   // The module finds its settings file through this variable; each scenario gets its own.
   if (const char* old = std::getenv(kSettingsDirVariable)) oldSettingsDir_ = old;
   std::filesystem::create_directories(scratch_ / "settings");

@@ -23,10 +23,14 @@ struct RunSettings {
   bool keepScratch = false;
 };
 
+// A new, empty scratch folder under the system's temporary folder.
+std::filesystem::path MakeScratchFolder();
+
 class ScenarioRun {
  public:
+  // `scratch`: the scenario's scratch folder, made by the caller; empty: made here.
   ScenarioRun(const Scenario& scenario, ScriptHost& host, const RunSettings& settings,
-              Report& report);
+              Report& report, std::filesystem::path scratch = {});
   ~ScenarioRun();
   ScenarioRun(const ScenarioRun&) = delete;
   ScenarioRun& operator=(const ScenarioRun&) = delete;

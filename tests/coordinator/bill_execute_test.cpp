@@ -68,11 +68,12 @@ TEST_F(BillExecuteTest, TheServerChecksRangePoliciesAndLines) {
   // 0000000005 has a price below the purchase price: the blocking policy stops it
   EXPECT_FALSE(Execute("0000000005", "8001"));
   EXPECT_EQ(lastMessage_, "执行策略“特价低于进价”发现 2 条不满足规则的数据，不能执行！");
-  // a line without proper times
+  // a line whose times went bad after it was stored
   const std::string bad =
-      StoreNew(BillArray("8001", {"01010001"}, {{"01010001", "0001", 1, 3.5, "2460", "0100"}}));
+      StoreNew(BillArray("8001", {"01010001"}, {{"01010001", "0001", 1, 3.5, "2300", "0100"}}));
+  ExecuteSetupSql(Db(), "update tb202401_spdj_lsdzb set f_qssj='2460' where f_djh='" + bad + "'");
   EXPECT_FALSE(Execute(bad));
-  EXPECT_EQ(lastMessage_, "第 1 行（01010001/0001）的起止时间不合法");
+  EXPECT_EQ(lastMessage_, "第 1 行（01010001/0001）的起止时间不合法，不能执行！");
   EXPECT_FALSE(Execute("0", "8001"));
   EXPECT_EQ(lastMessage_, "单据 0 不存在");
   EXPECT_EQ(Scalar("select count(*) from tbxsxljg"), "4");

@@ -153,11 +153,14 @@ TEST_F(BillStoreTest, ATextWhereANumberBelongsIsRefused) {
   Variant bill = BillArray("8001", {"01010001"}, {});
   PacketBuilder l({{"f_spbm", FieldType::Text, 20},
                    {"f_bmbm", FieldType::Text, 20},
-                   {"f_xsxl_xsdj", FieldType::Text, 20}});
+                   {"f_xsxl_xsdj", FieldType::Text, 20},
+                   {"f_qsrq", FieldType::Text, 8},
+                   {"f_jsrq", FieldType::Text, 8},
+                   {"f_qssj", FieldType::Text, 4},
+                   {"f_jssj", FieldType::Text, 4}});
   l.AddRow();
-  l.SetText(0, "01010001");
-  l.SetText(1, "0001");
-  l.SetText(2, "十块");
+  const char* cells[] = {"01010001", "0001", "十块", "20240115", "20240120", "0800", "2000"};
+  for (int f = 0; f < 7; ++f) l.SetText(f, cells[f]);
   bill[bill::kDeptLineSlot] = l.Build();
   EXPECT_EQ(Refused2(CallProc2Code::StoreNewBill, "202401\t3", bill),
             "字段 f_xsxl_xsdj 的值 '十块' 不是数字");

@@ -42,6 +42,25 @@ TEST(SqlDialect, RewritesTheSqlServerSubset) {
   for (const auto& c : cases) EXPECT_EQ(RewriteDialect(c.in), c.out) << c.in;
 }
 
+// Each level's limit closes its own subquery, however deep the nesting goes (it once took
+// time quadratic in the depth).
+TEST(SqlDialect, DeeplyNestedTopsEachCloseTheirOwnSubquery) {
+  constexpr int kLevels = 80000;
+  std::string sql, expected;
+  for (int i = 0; i < kLevels; ++i) {
+    sql += "select top 1 * from (";
+    expected += "select  * from (";
+  }
+  sql += "select 1";
+  expected += "select 1";
+  // The innermost parenthesis holds the plain select; the outermost limit ends the text.
+  sql += std::string(kLevels, ')');
+  expected += ")";
+  for (int i = 1; i < kLevels; ++i) expected += " limit 1 )";
+  expected += " limit 1 ";
+  EXPECT_EQ(RewriteDialect(sql), expected);
+}
+
 class DialectOnDemo : public CoordinatorTest {};
 
 TEST_F(DialectOnDemo, TopInASubqueryPicksOneBarcodePerGoods) {

@@ -26,7 +26,7 @@ class DemoDatabaseTest : public LookupWindowTest {
 
   std::string Db() const { return (dir / "demo.db").string(); }
   // Changes the demo data (before the lookup object opens it, or between its queries).
-  void Setup(const std::string& sql) { ExecuteSetupSql(Db(), sql); }
+  void ChangeData(const std::string& sql) { ExecuteSetupSql(Db(), sql); }
 
   TempDir dir;
 };
@@ -54,7 +54,7 @@ TEST_F(DemoDatabaseTest, FullCodeOfALeafIsAcceptedWithoutAList) {
 
 TEST_F(DemoDatabaseTest, GoodsTakenAtOnceBringTheirSmallestBarcodeAndItsSubCode) {
   // Only the case barcode left: its unit, ratio and price count.
-  Setup("delete from tbsptm where f_spbm='01010001' and f_dwbl=1");
+  ChangeData("delete from tbsptm where f_spbm='01010001' and f_dwbl=1");
   Lookup(kGoodsByCode, "01010001");
   EXPECT_TRUE(result.f_sptm.starts_with("68")) << result.f_sptm;
   EXPECT_EQ(result.f_jldw_, "箱");
@@ -98,7 +98,7 @@ TEST_F(DemoDatabaseTest, EnterWalksDownTheCodeHierarchyToAGoods) {
 }
 
 TEST_F(DemoDatabaseTest, OneNameMatchThatIsACategoryListsItsChildrenOnEnter) {
-  Setup("update tbSysMsg set f_csz='0' where f_Csmc='lxckkc'");  // rows in result order
+  ChangeData("update tbSysMsg set f_csz='0' where f_Csmc='lxckkc'");  // rows in result order
   Lookup(kGoodsByName, "休闲零食");
   EXPECT_EQ(Codes(), std::vector<std::string>{"0101"});
   List().UserKey(VK_RETURN);
@@ -108,7 +108,7 @@ TEST_F(DemoDatabaseTest, OneNameMatchThatIsACategoryListsItsChildrenOnEnter) {
 }
 
 TEST_F(DemoDatabaseTest, EmptyCategoryLeavesTheListEmptyAndEscClosesIt) {
-  Setup("insert into tbspda(f_spbm, f_spmc, f_jb, f_mj) values('06', '空类别', 1, 0)");
+  ChangeData("insert into tbspda(f_spbm, f_spmc, f_jb, f_mj) values('06', '空类别', 1, 0)");
   Lookup(kGoodsByCode, "06");
   ASSERT_EQ(Codes(), std::vector<std::string>{"06"});
   List().UserKey(VK_RETURN);
@@ -140,7 +140,7 @@ TEST_F(DemoDatabaseTest, FocusLossClosesAndSpaceTakesTheCategory) {
 }
 
 TEST_F(DemoDatabaseTest, GoodsNumbersMatchExactlyElseByPrefix) {
-  Setup("update tbSysMsg set f_csz='0' where f_Csmc='lxckkc'");  // rows in result order
+  ChangeData("update tbSysMsg set f_csz='0' where f_Csmc='lxckkc'");  // rows in result order
   Lookup(kGoodsByNumber, "100002");
   EXPECT_FALSE(List().Visible());
   EXPECT_EQ(result.f_spbm, "01020001") << "one goods carries the number: taken at once";
@@ -153,7 +153,7 @@ TEST_F(DemoDatabaseTest, GoodsNumbersMatchExactlyElseByPrefix) {
   List().UserKey(VK_ESCAPE);
 
   // A number carried twice lists both, with the longer numbers that begin with it.
-  Setup(
+  ChangeData(
       "update tbspda set f_sphh='100002' where f_spbm='01030001';"
       "update tbspda set f_sphh='1000021' where f_spbm='02010001'");
   Lookup(kGoodsByNumber, "100002");
@@ -176,14 +176,14 @@ TEST_F(DemoDatabaseTest, StockSwitchShowsStockAndOrdersByIt) {
 }
 
 TEST_F(DemoDatabaseTest, MissingStockSwitchAndMissingYearMonth) {
-  Setup("delete from tbSysMsg where f_Csmc='lxckkc'");
+  ChangeData("delete from tbSysMsg where f_Csmc='lxckkc'");
   Lookup(kGoodsByName, "原味薯片");
   EXPECT_EQ(List().Columns().size(), 5u);
   EXPECT_EQ(List().Width(), 94 * 7);
   List().UserKey(VK_ESCAPE);
   dream.reset();
 
-  Setup("delete from tbSysMsg where f_Csmc='dqny'");
+  ChangeData("delete from tbSysMsg where f_Csmc='dqny'");
   Lookup(kGoodsByName, "原味薯片");
   EXPECT_EQ(ui.ShownTexts(), std::vector<std::string>{"没有可利用的系统当前年月！"});
   EXPECT_FALSE(List().Visible());
@@ -196,7 +196,7 @@ TEST_F(DemoDatabaseTest, TypedQuotesFindNothingAndBreakNothing) {
   Lookup(kGoodsByNumber, "1'");
   EXPECT_FALSE(List().Visible());
   EXPECT_TRUE(ui.Shown().empty()) << ui.ShownTexts()[0];
-  Setup("update tbspda set f_spmc='O''Neil薯片' where f_spbm='01010002'");
+  ChangeData("update tbspda set f_spmc='O''Neil薯片' where f_spbm='01010002'");
   Lookup(kGoodsByName, "O'Neil");
   EXPECT_EQ(result.f_spbm, "01010002");
 }
@@ -218,17 +218,17 @@ TEST_F(DemoDatabaseTest, SystemParametersOfAHeadOfficeAndOfAStore) {
   dream.reset();
   SeedDemoDatabase(Db(), DemoOptions{20, "02", "20240115"});
   // Names are found whatever their letter case.
-  Setup("update tbSysMsg set f_Csmc='DWLX' where f_Csmc='dwlx'");
+  ChangeData("update tbSysMsg set f_Csmc='DWLX' where f_Csmc='dwlx'");
   ASSERT_TRUE(Dream().LoadSysParams(record, {0, 13, 89}, error)) << error;
   EXPECT_EQ(record.dwlx, "02");
   EXPECT_EQ(record.dybm, "0001");
   EXPECT_TRUE(record.mdzdysj);
   EXPECT_FALSE(record.mdzdyjj);
 
-  Setup("delete from tbSysMsg where f_Csmc='dybm'");
+  ChangeData("delete from tbSysMsg where f_Csmc='dybm'");
   EXPECT_FALSE(Dream().LoadSysParams(record, {0, 13, 89}, error));
   EXPECT_EQ(error, "没有可利用的连锁编码及前台销售柜组编码！");
-  Setup("update tbSysMsg set f_csz='10' where f_Csmc='DWLX'");
+  ChangeData("update tbSysMsg set f_csz='10' where f_Csmc='DWLX'");
   EXPECT_TRUE(Dream().LoadSysParams(record, {0, 13, 89}, error)) << "unit type 10 does without";
   EXPECT_EQ(record.dybm, "");
 }
@@ -254,7 +254,7 @@ TEST_F(DemoDatabaseTest, GoodsRightsByCodePrefixAndByClassification) {
         << c.employee << " " << c.goods;
   }
   dream.reset();
-  Setup("drop table tbZyfgsp");
+  ChangeData("drop table tbZyfgsp");
   EXPECT_FALSE(Dream().CheckGoodsRight("01010001", demo::kHeadOfficeOperator))
       << "a failing check refuses";
   EXPECT_TRUE(ui.Shown().empty());

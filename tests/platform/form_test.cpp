@@ -192,6 +192,8 @@ TEST(Keys, NamesParse) {
   KeyCode key = 0;
   ShiftState shift = 0;
   EXPECT_FALSE(ParseKeyName("Hyper+Q", key, shift));
+  EXPECT_FALSE(ParseKeyName("F111111111111111111111", key, shift));  // threw out_of_range
+  EXPECT_FALSE(ParseKeyName("F\xd9\xa3", key, shift));
   EXPECT_FALSE(ParseKeyName("F13", key, shift));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/gbk.h"
 #include "platform/text_encoding.h"
+#include "support/hostile_strings.h"
 #include "support/temp_dir.h"
 
 namespace zid {
@@ -78,6 +79,37 @@ TEST_F(IniFileTest, Utf8FileIsWrittenBackAsGbk) {
   WriteBytes(path_, std::string(kUtf8Bom) + "[S]\r\n名称=绿色\r\n");
   ini_.WriteString("S", "k", "v");
   EXPECT_EQ(ReadBytes(path_), Utf8ToGbk("[S]\r\n名称=绿色\r\nk=v\r\n"));
+}
+
+TEST_F(IniFileTest, AUtf8FilesLineThatIsNoUtf8ReadsAsItWillOnceWrittenInGbk) {
+  // "[A\xf4d]" is no UTF-8; once the file is written in GBK it reads as a section of its
+  // own, so the key set under [S] must not end up behind it.
+  WriteBytes(path_, std::string(kUtf8Bom) +
+                        "[S]\r\n[A\xf4"
+                        "d]\r\n");
+  ini_.WriteString("S", "k", "v");
+  EXPECT_EQ(Read("S", "k"), "v");
+  EXPECT_EQ(ReadBytes(path_),
+            "[S]\r\nk=v\r\n[A\xf4"
+            "d]\r\n");
+}
+
+TEST_F(IniFileTest, HostileNamesAndValuesAreRefusedOrComeBack) {
+  for (const std::string& s : test::HostileStrings()) {
+    for (const int part : {0, 1, 2}) {  // as section, key, value
+      const std::string section = part == 0 ? s : "S", key = part == 1 ? s : "k",
+                        value = part == 2 ? s : "v";
+      const std::string before = ReadBytes(path_);
+      try {
+        ini_.WriteString(section, key, value);
+      } catch (const Error& e) {
+        EXPECT_FALSE(std::string(e.what()).empty());
+        EXPECT_EQ(ReadBytes(path_), before) << test::Shown(s);
+        continue;
+      }
+      EXPECT_EQ(ini_.ReadString(section, key, "<default>"), value) << test::Shown(s) << part;
+    }
+  }
 }
 
 TEST_F(IniFileTest, MissingFileGivesDefaultAndIsCreatedOnWrite) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/hostile_strings.h"
+
 #include "dialogs/hint.h"
 #include "dialogs/select_bill.h"
 #include "tenorprice/dialogs/adjust_type_dialog.h"
@@ -139,6 +141,21 @@ TEST_F(Navigation, OpensTheFirstBillOfAMakingDate) {
     EXPECT_EQ(ui.Shown()[0].text, "入账日期不合法！");
     EXPECT_EQ(ui.Shown()[0].caption, "错误");
   }
+}
+
+TEST_F(Navigation, HostileMakingDatesAreRefusedWithoutARequest) {
+  TFrmTenorPrice* w = OpenOnThree();
+  ASSERT_NE(w, nullptr);
+  const size_t requests = server.procs.size();
+  for (const std::string& s : test::HostileStrings()) {
+    ui.ClearShown();
+    ui.QueueInput(s);
+    w->btndate->UserClick();
+    ASSERT_EQ(ui.Shown().size(), 1u) << test::Shown(s);
+    EXPECT_EQ(ui.Shown()[0].text, "入账日期不合法！") << test::Shown(s);
+  }
+  EXPECT_EQ(server.procs.size(), requests);
+  EXPECT_EQ(w->edtdjh->Text(), "0000000003");
 }
 
 TEST_F(Navigation, OpensTheLastBillOfAChosenYearMonth) {

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "support/hostile_strings.h"
+
 #include "platform/errors.h"
 #include "platform/gbk.h"
 #include "tenorprice/dialogs/adjust_type_dialog.h"
@@ -160,6 +162,28 @@ TEST_F(Departments, SaveAndImportRestoreTheSameMarks) {
   d.btnget->UserClick();
   EXPECT_EQ(ui.Shown().back().caption, "错误");
   EXPECT_EQ(Ticked(), marks);
+}
+
+TEST_F(Departments, HostileLinesOfASelectionFileTickNothing) {
+  TFrmSelectBM& d = *w->FrmSelectBM();
+  const auto file = settings / "部门.txt";
+  for (const std::string& s : test::HostileStrings()) {
+    const auto before = Ticked();
+    // The lines that name nodes, and the string as a line, after a code and as a code.
+    test::WriteBytes(file,
+                     "0 02\r\n" + s + "\r\n0 020101\r\n0 " + s + "\r\n1 2001\r\n1 " + s + "\n");
+    ui.ClearShown();
+    ui.QueueOpenFile(file.string());
+    d.btnget->UserClick();
+    if (!ui.Shown().empty()) {  // a file that reads neither as UTF-8 nor as GBK
+      EXPECT_EQ(ui.Shown().back().caption, "错误") << test::Shown(s);
+      EXPECT_EQ(Ticked(), before) << test::Shown(s);
+      continue;
+    }
+    EXPECT_EQ(Ticked(), (std::vector<std::string>{"02 批发", "020101 北京", "2001 京一"}))
+        << test::Shown(s);
+    for (const char* c : {"02", "020101", "2001"}) tree->SetChecked(Node(c), false);
+  }
 }
 
 TEST_F(Departments, StatisticsCountWhatIsTickedBelowTheFirstCategory) {

@@ -7,6 +7,7 @@
 #include "tenorprice/dialogs/adjust_type_dialog.h"
 #include "tenorprice/dialogs/select_bm.h"
 #include "tenorprice/grid_columns.h"
+#include "tenorprice/rules/panel_sizes.h"
 #include "tenorprice/window_fixture.h"
 
 namespace zid::testing {
@@ -247,6 +248,51 @@ TEST_F(WindowCreation, AStoredSizeThatIsNoNumberKeepsTheCurrentSize) {
   EXPECT_EQ(w->acg_sp->Height(), 152);
   EXPECT_EQ(w->PanelTm->Height(), 200);
   EXPECT_TRUE(Messages() == std::vector<std::string>{"没有单据可修改！"});
+}
+
+TEST_F(WindowCreation, StoredSizesAreFittedToTheWindow) {
+  // A goods grid 100000 high left the department grid nothing, and a goods tree 0 wide
+  // vanished; both were written back at close and kept.
+  WriteGridSetting("TenorPrice_acg_sp", "100000");
+  WriteGridSetting("TenorPrice_paneltm", "0");
+  WriteGridSetting("TenorPrice_ftctm", "100000");
+  WriteGridSetting("TenorPrice_panelright", "0");
+  TFrmTenorPrice* w = Open(kModeModi);
+  ASSERT_NE(w, nullptr);
+  const int heights = 152 + 160 + 228;  // the three panels as designed
+  EXPECT_EQ(w->PanelTm->Height(), 80);
+  EXPECT_EQ(w->PanelBm->Height(), 80);
+  EXPECT_EQ(w->acg_sp->Height(), heights - 160);
+  EXPECT_EQ(w->FtcGys->Width(), 100);
+  EXPECT_EQ(w->PanelRight->Width(), 100);
+  w->tbnsp->Click();
+  EXPECT_TRUE(w->PanelRight->Showing());
+  EXPECT_EQ(w->PanelRight->Width(), 100);
+  EXPECT_GE(w->PnlInput->Width(), 400);
+
+  ui.QueueAnswer("你确认要退出", MsgAnswer::Yes);
+  w->btnExit->UserClick();
+  PumpMessages();
+  EXPECT_EQ(ReadGridSetting("TenorPrice_acg_sp", ""), std::to_string(heights - 160));
+  EXPECT_EQ(ReadGridSetting("TenorPrice_panelright", ""), "100");
+}
+
+TEST(PanelSizes, FitIntoTheirSpanKeepingEveryMinimum) {
+  const struct {
+    std::vector<PanelSize> panels;
+    int span, rest;
+    std::vector<int> fitted;
+  } cases[] = {
+      {{{152, 60}, {160, 60}}, 538, 60, {152, 160}},     // fits as stored
+      {{{100000, 60}, {160, 60}}, 538, 60, {318, 160}},  // the large one gives way
+      {{{0, 60}, {-5, 60}}, 538, 60, {60, 60}},          // nothing below the minimum
+      {{{400, 60}, {300, 60}}, 538, 60, {178, 300}},     // the larger gives way first
+      {{{400, 60}, {300, 60}}, 100, 60, {33, 33}},       // no room for every minimum
+      {{{0, 100}}, 996, 400, {100}},
+      {{{5000, 100}}, 996, 400, {596}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FitPanelSizes(c.panels, c.span, c.rest), c.fitted) << c.span;
 }
 
 TEST_F(WindowCreation, ExitAnsweredNoKeepsTheWindow) {

@@ -3,6 +3,7 @@
 
 #include "common/settings.h"
 #include "platform/number_text.h"
+#include "tenorprice/rules/panel_sizes.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {
@@ -16,6 +17,11 @@ constexpr std::string_view kKeyGoodsGrid = "TenorPrice_acg_sp";
 constexpr std::string_view kKeyPanelTm = "TenorPrice_paneltm";
 constexpr std::string_view kKeyFtcTm = "TenorPrice_ftctm";
 constexpr std::string_view kKeyPanelRight = "TenorPrice_panelright";
+// The least a panel keeps of a stored size: a grid's header rows and a body row or two (more
+// than the least the splitters leave), a tab's grid, the bill editor beside the goods tree.
+constexpr int kMinPanelHeight = 80;
+constexpr int kMinPanelWidth = 100;
+constexpr int kMinEditorWidth = 400;
 
 // A stored size; the current one when the stored text is not a decimal integer.
 int StoredSize(std::string_view key, int current) {
@@ -33,10 +39,25 @@ void TFrmTenorPrice::RestoreLayout() {
   acg_tm->LoadColumnLayout(kSettingsFileName, kSectionTm);
   acg_gys->LoadColumnLayout(kSettingsFileName, kSectionGys);
   acg_bm->SetColumnWidth(0, 30);
-  acg_sp->SetHeight(StoredSize(kKeyGoodsGrid, acg_sp->Height()));
-  PanelTm->SetHeight(StoredSize(kKeyPanelTm, PanelTm->Height()));
-  FtcTm->SetWidth(StoredSize(kKeyFtcTm, FtcTm->Width()));
-  PanelRight->SetWidth(StoredSize(kKeyPanelRight, PanelRight->Width()));
+  // The goods grid and the lower panel share their height with the department grid, the
+  // barcode tabs their width with the supplier tabs, the goods tree with the bill editor.
+  const int heights = acg_sp->Height() + PanelTm->Height() + PanelBm->Height();
+  const auto h = FitPanelSizes({{StoredSize(kKeyGoodsGrid, acg_sp->Height()), kMinPanelHeight},
+                                {StoredSize(kKeyPanelTm, PanelTm->Height()), kMinPanelHeight}},
+                               heights, kMinPanelHeight);
+  acg_sp->SetHeight(h[0]);
+  PanelTm->SetHeight(h[1]);
+  const int tabs = FtcTm->Width() + FtcGys->Width();
+  FtcTm->SetWidth(
+      FitPanelSizes({{StoredSize(kKeyFtcTm, FtcTm->Width()), kMinPanelWidth}}, tabs, kMinPanelWidth)
+          .front());
+  const int beside = PnlInput->Width() +
+                     (PanelRight->Visible() ? PanelRight->Width() + FlatSplitter1->Width() : 0) -
+                     FlatSplitter1->Width();
+  PanelRight->SetWidth(
+      FitPanelSizes({{StoredSize(kKeyPanelRight, PanelRight->Width()), kMinPanelWidth}}, beside,
+                    kMinEditorWidth)
+          .front());
 }
 
 void TFrmTenorPrice::SaveLayout() {

@@ -1,0 +1,28 @@
+#pragma once
+// Opening a database only to read it, as the reading commands of zid-coordinator do: the
+// file is never created, migrated, switched to another journal mode or otherwise written,
+// so a user who may only read it can query it.
+
+#include <memory>
+#include <string>
+
+#include "platform/coor_disp.h"
+#include "platform/dispatch.h"
+
+namespace zid {
+
+// A coordinator whose every operation reads; services that would write fail. Raises
+// zid::Error for a missing file, a file that is not ours, or one of an older or newer
+// schema version (only a read-write open upgrades a file).
+ComPtr<ICoorDisp> OpenEmbeddedCoordinatorForReading(const std::string& path);
+
+namespace coord {
+
+class SqliteDb;
+class ServerClock;
+
+// The connection behind it, with our SQL functions registered; same refusals.
+std::unique_ptr<SqliteDb> OpenDatabaseForReading(const std::string& path, const ServerClock* clock);
+
+}  // namespace coord
+}  // namespace zid
