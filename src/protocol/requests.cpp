@@ -15,7 +15,12 @@ constexpr std::string_view kYm = "单据年月", kNo = "单据号", kCond = "查
 std::string JoinRequest(std::initializer_list<std::string_view> fields) {
   std::string out;
   bool first = true;
+  int n = 0;
   for (auto f : fields) {
+    ++n;
+    // A TAB would shift the fields after it, a line break cut the request on some servers.
+    if (f.find_first_of("\t\r\n") != std::string_view::npos)
+      throw Error("请求的第" + std::to_string(n) + "个字段含有制表符或换行符，不能发送！");
     if (!first) out += '\t';
     out += f;
     first = false;

@@ -13,6 +13,7 @@
 
 namespace zid {
 
+// Raises Error when a field holds a TAB or a line break: it would shift or cut the fields.
 std::string JoinRequest(std::initializer_list<std::string_view> fields);
 // The fields of a request text, split at every TAB; a text without a TAB is one field.
 std::vector<std::string> SplitRequest(std::string_view text);

@@ -51,6 +51,19 @@ TEST(Requests, TheServerReadsWhatTheWindowSends) {
   EXPECT_EQ(DepartmentsRequest::Parse("0\t8101").op, "8101");
 }
 
+TEST(Requests, AFieldWithATabOrLineBreakIsNeverSent) {
+  // A bill number read back from storage must not shift the fields after it.
+  for (const char* no : {"0000000009\t3\t8009", "0000000009\n", "\r0000000009"}) {
+    try {
+      (void)LoadBillRequest{"202401", no, "3", "8001"}.Text();
+      ADD_FAILURE() << "sent " << no;
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), "请求的第2个字段含有制表符或换行符，不能发送！");
+    }
+  }
+  EXPECT_THROW(JoinRequest({"202401", "1", "3", "张\t三"}), Error);
+}
+
 TEST(Requests, AShortRequestNamesTheFieldItLacks) {
   const struct {
     std::function<void()> parse;
