@@ -165,7 +165,9 @@ void ScenarioRun::Select(const Command& c, Form& form) {
     if (!node) return Stop(c.line, "a node " + Quote(item) + " in " + Describe(*tree), "none");
     tree->UserSelect(*node);
   } else if (auto* date = dynamic_cast<DatePicker*>(comp)) {
-    date->UserSetDate(item);
+    // The user picks the date in the picker, which takes the focus as a click does; a later
+    // `focus` elsewhere leaves it and runs its exit handler.
+    if (date->UserFocus()) date->UserSetDate(item);
   } else {
     Stop(c.line, "a combo box, tab control, drop-down cell, list, tree or date picker",
          Describe(*comp));

@@ -60,8 +60,8 @@ TEST_F(MasterDetail, EditedLinesAreStoredWhenTheLineIsLeft) {
   ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 2));
 
   EXPECT_EQ(LineView(*w, "f_xc", "01010001"), (std::vector<std::string>{"2", "7"}));
-  EXPECT_EQ(LineView(*w, "f_plxh", "01010001"), (std::vector<std::string>{"", ""}))
-      << "the server's ordering number does not survive a rewrite";
+  EXPECT_EQ(LineView(*w, "f_plxh", "01010001"), (std::vector<std::string>{"1", "2"}))
+      << "the server's ordering number survives a rewrite";
   EXPECT_EQ(LineView(*w, "f_xsxl_xsdj", "01010001"), (std::vector<std::string>{"9", "9.5"}));
   EXPECT_EQ(LineView(*w, "f_yxsdj", "01010001"), (std::vector<std::string>{"10", "10"}))
       << "the prices are kept as the previous ones too";

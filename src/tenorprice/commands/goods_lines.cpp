@@ -43,7 +43,7 @@ void TFrmTenorPrice::InsertGoodsLine() {
   acg_sp->InsertRows(row, 1);
   state_.lineNotes.InsertAt(row);
   NumberGoodsLines(*acg_sp, lines + 1);
-  memospbz->SetText(state_.lineNotes.Get(row));
+  ShowLineNote(row);
   ShowGoodsDetail("", row);
   state_.modified = true;
 }
@@ -62,7 +62,7 @@ void TFrmTenorPrice::DeleteGoodsLine() {
   }
   state_.lineNotes.RemoveAt(row);
   NumberGoodsLines(*acg_sp, FilledGoodsLines(*acg_sp));
-  memospbz->SetText(state_.lineNotes.Get(acg_sp->Row()));
+  ShowLineNote(acg_sp->Row());
   ShowGoodsDetail(acg_sp->Cell(sp::kCode, acg_sp->Row()), 0);
   HighlightGoodsRow();
   state_.modified = true;
