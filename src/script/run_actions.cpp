@@ -201,6 +201,18 @@ void ScenarioRun::Check(const Command& c, Form& form) {
   }
 }
 
+void ScenarioRun::Expand(const Command& c, Form& form) {
+  const auto t = Find(form, c.args[0], c.line);
+  if (!t) return;
+  auto* tree = dynamic_cast<TreeView*>(t->component);
+  if (!tree) return Stop(c.line, "a tree", Describe(*t->component));
+  if (!Reachable(*tree, c.line, "to expand a node of")) return;
+  TreeNode* node = tree->FindNode(c.args[1].text);
+  if (!node)
+    return Stop(c.line, "a node " + Quote(c.args[1].text) + " in " + Describe(*tree), "none");
+  tree->UserExpand(*node);
+}
+
 void ScenarioRun::Drag(const Command& c, Form& form) {
   const auto t = Find(form, c.args[0], c.line);
   if (!t) return;
