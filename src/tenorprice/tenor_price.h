@@ -134,6 +134,8 @@ class TFrmTenorPrice : public TFrmBase {
   void StoreSuppliers();
   // The goods grid's row change: checks the old line, stores its details, shows the new ones.
   void acg_spRowChanging(int oldRow, int newRow, bool& allow);
+  // Stores the details and the note shown, and shows those of goods row `newRow`.
+  void SwitchDetails(int newRow);
   // The note memo shows the pricing note of a goods row; its text goes back to that row.
   void ShowLineNote(int row);
   void KeepLineNote();

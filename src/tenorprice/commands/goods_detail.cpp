@@ -116,6 +116,10 @@ void TFrmTenorPrice::acg_spRowChanging(int oldRow, int newRow, bool& allow) {
       return;
     }
   }
+  SwitchDetails(newRow);
+}
+
+void TFrmTenorPrice::SwitchDetails(int newRow) {
   StoreDeptLines();
   StoreBarcodes();
   StoreBundles();

@@ -14,9 +14,10 @@ void NumberGoodsLines(StringGrid& grid, int last) {
   }
 }
 
+// The lines of the grid: rows with a line number, which an inserted line has too.
 int FilledGoodsLines(const StringGrid& grid) {
   int n = 0;
-  while (n + 1 < grid.RowCount() && !grid.Cell(sp::kCode, n + 1).empty()) ++n;
+  while (n + 1 < grid.RowCount() && !grid.Cell(sp::kLineNo, n + 1).empty()) ++n;
   return n;
 }
 
@@ -41,10 +42,12 @@ void TFrmTenorPrice::InsertGoodsLine() {
   StoreSuppliers();
   const int lines = FilledGoodsLines(*acg_sp);
   acg_sp->InsertRows(row, 1);
+  acg_sp->SetCurrent(acg_sp->Col(), row, false);  // the new empty line is current
   state_.lineNotes.InsertAt(row);
   NumberGoodsLines(*acg_sp, lines + 1);
   ShowLineNote(row);
   ShowGoodsDetail("", row);
+  HighlightGoodsRow();
   state_.modified = true;
 }
 

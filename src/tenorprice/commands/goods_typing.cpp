@@ -51,13 +51,16 @@ void TFrmTenorPrice::acg_spKeyPress(char32_t& key) {
 }
 
 // Leaving the code, number or name cell of a row without a line number enters the code
-// typed: a goods number or a name alone enters nothing.
-void TFrmTenorPrice::acg_spCellChanging(int oldRow, int oldCol, int /*newRow*/, int /*newCol*/,
+// typed: a goods number or a name alone enters nothing. A move to another row has switched
+// the details before the goods came in, showing it; the details of the row the move goes to
+// are shown again.
+void TFrmTenorPrice::acg_spCellChanging(int oldRow, int oldCol, int newRow, int /*newCol*/,
                                         bool& /*allow*/) {
   if (state_.batchFilling || LookupListOpen()) return;
   if (oldCol < sp::kCode || oldCol > sp::kName) return;
   if (acg_sp->Cell(oldCol, oldRow).empty() || !acg_sp->Cell(sp::kLineNo, oldRow).empty()) return;
   EnterGoods(oldRow, acg_sp->Cell(sp::kCode, oldRow));
+  if (newRow != oldRow && !acg_sp->Cell(sp::kLineNo, oldRow).empty()) SwitchDetails(newRow);
 }
 
 }  // namespace zid
