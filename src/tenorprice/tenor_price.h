@@ -159,10 +159,11 @@ class TFrmTenorPrice : public TFrmBase {
   void dtpjsExit();
 
   // ---- commands/goods_entry.cpp: a goods enters the bill
-  // Refusals end with Abort after their message; see the definitions for the checks.
-  void EnterGoods(int row, const std::string& code);
+  // Refusals end with Abort after their message; see the definitions for the checks. The
+  // code is taken by value: a cell's text would not outlive the rows the entry inserts.
+  void EnterGoods(int row, std::string code);
   bool IsStoreAdjustable(const std::string& code);
-  void FetchGoodsInfo(int row, const std::string& code);
+  void FetchGoodsInfo(int row, std::string code);
   // The goods of a goods packet from record `first` to its end as new lines, without their
   // department lines or details (an import's goods).
   void AppendGoodsRows(const DataPacket& goods, size_t first = 0);

@@ -30,7 +30,7 @@ bool TFrmTenorPrice::GoodsOnOtherLine(int row, const std::string& code) const {
 
 // Checks in this order: a line already filled, the same goods on another line, a store's
 // adjustable goods, the operator's goods rights, the goods in the archive.
-void TFrmTenorPrice::EnterGoods(int row, const std::string& code) {
+void TFrmTenorPrice::EnterGoods(int row, std::string code) {
   if (code.empty()) return;
   const StringGrid& g = *acg_sp;
   if (!g.Cell(sp::kCode, row).empty() && !g.Cell(sp::kName, row).empty() &&
@@ -80,7 +80,7 @@ bool TFrmTenorPrice::IsStoreAdjustable(const std::string& code) {
 }
 
 // Without chosen departments the server prices the goods in the operator's whole range.
-void TFrmTenorPrice::FetchGoodsInfo(int row, const std::string& code) {
+void TFrmTenorPrice::FetchGoodsInfo(int row, std::string code) {
   const bool chosen = state_.chosenDepts.size() >= 2;
   Variant data1 =
       chosen ? Variant(DepartmentRequest(code))
