@@ -104,7 +104,9 @@ QStringList RunDemoTour(HostWindow& host, const QString& folder) {
     QtUi& ui;
     ~Unhook() { ui.SetReportPreviewHook(nullptr); }
   } unhook{host.Ui()};
+  host.resize(1100, 760);  // the pictures' size, whatever the user's last one was
   Settle();
+  tour.Save(&host, "00-start-page.png");
   if (!host.OpenModule("modi")) return {};
   Settle(300);
   tour.Save(&host, "01-main-modi.png");

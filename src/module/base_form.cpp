@@ -4,6 +4,9 @@
 
 namespace zid {
 
+static_assert(kMsgClose == ZID_WM_CLOSE && kMsgResizePanel == ZID_WM_RESIZE_PANEL &&
+              kMsgWindowClosed == ZID_WM_WINDOW_CLOSED && kMsgUserExit == ZID_WM_USER_EXIT);
+
 TFrmBase::TFrmBase(std::string name) : Form(std::move(name)) {
   SetBorderStyle(BorderStyle::None);
   SetAlign(Align::Client);
@@ -27,6 +30,10 @@ TFrmBase::TFrmBase(std::string name) : Form(std::move(name)) {
     }
     if (msg == kMsgClose) {
       Close();
+      return true;
+    }
+    if (msg == kMsgUserExit) {
+      RunGuarded([this] { ExitCommand(); });
       return true;
     }
     return false;

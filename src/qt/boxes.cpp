@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "platform/gbk.h"
@@ -284,6 +285,12 @@ QString ToQtFilter(const std::string& filter) {
     patterns.replace(';', ' ');
     out << QString("%1 (%2)").arg(parts[i], patterns);
   }
+  // A file that does not match can still be picked: every file last, in Qt's own words.
+  const bool everyFile = std::any_of(out.begin(), out.end(), [](const QString& f) {
+    return f.endsWith("(*)") || f.endsWith("(*.*)");
+  });
+  if (!out.isEmpty() && !everyFile)
+    out << QCoreApplication::translate("QFileDialog", "All Files (*)");
   return out.join(";;");
 }
 

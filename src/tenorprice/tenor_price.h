@@ -218,6 +218,8 @@ class TFrmTenorPrice : public TFrmBase {
 
  protected:
   void FormClose(CloseAction& action) override;
+  // The host's user leaves: the exit command's question first.
+  void ExitCommand() override { btnExitClick(); }
 
  private:
   void BuildLayout();
