@@ -39,7 +39,7 @@ class BoxDialog : public QDialog {
  public:
   BoxDialog(QWidget* parent, const QString& caption, const QColor& back) : QDialog(parent) {
     setWindowTitle(caption);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    SetDialogFrame(*this);
     QPalette p = palette();
     p.setColor(QPalette::Window, back);
     setPalette(p);
@@ -155,6 +155,7 @@ MsgAnswer RunFlatMessage(QWidget* parent, const MessageBoxRequest& r) {
 
 MsgAnswer RunStandardMessage(QWidget* parent, const MessageBoxRequest& r) {
   QMessageBox box(parent);
+  SetDialogFrame(box);
   box.setWindowTitle(ToQString(r.caption));
   box.setText(ToQString(r.text));
   box.setFont(BoxFont());
@@ -275,6 +276,11 @@ bool RunChoiceBox(QWidget* parent, ChoiceRequest& r) {
     r.chosen = found >= 0 ? ToUtf8(text) : std::string();
   }
   return true;
+}
+
+void SetDialogFrame(QWidget& dialog) {
+  dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
 }
 
 QString ToQtFilter(const std::string& filter) {

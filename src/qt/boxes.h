@@ -14,5 +14,7 @@ bool RunChoiceBox(QWidget* parent, ChoiceRequest& request);
 // "文本文档 [*.txt]|*.txt|..." as a Qt name filter list ("文本文档 [*.txt] (*.txt);;..."),
 // ending in every file when the list has no such entry.
 QString ToQtFilter(const std::string& filter);
+// A modal dialog's frame: a title and a close box, no minimise, maximise or help buttons.
+void SetDialogFrame(QWidget& dialog);
 
 }  // namespace zid

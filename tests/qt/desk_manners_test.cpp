@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "dialogs/select_bill.h"
+#include "platform/basic_controls.h"
 #include "platform/data_packet.h"
 #include "platform/edits.h"
 #include "platform/string_grid.h"
@@ -119,6 +120,23 @@ TEST_F(DeskManners, TheFocusedGridShowsItsCurrentCell) {
   EXPECT_EQ(colourAt(1, 2), QColor(Qt::white));
 }
 
+// A window shown with no control focused takes the keys itself, so its shortcuts work at once.
+TEST_F(DeskManners, AWindowWithoutAFocusedControlTakesTheKeys) {
+  Form form("FrmKeys");
+  form.SetClientSize(200, 80);
+  form.SetKeyPreview(true);
+  form.Add<Panel>("pnl").SetBounds({0, 0, 200, 80});
+  int seen = 0;
+  form.OnKeyDown = [&](Control&, KeyCode& key, ShiftState) { seen += key == VK_ESCAPE; };
+  form.Show();
+  Settle();
+  QWidget* window = ui.ViewOf(form)->Window();
+  EXPECT_EQ(QApplication::focusWidget(), window);
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_EQ(seen, 1);
+  form.Hide();
+}
+
 TEST_F(DeskManners, ArrowKeysMoveTheBillListsSelection) {
   TFrmSelectBill bills(&owner);
   PacketBuilder b(TFrmSelectBill::BillFields());
@@ -148,14 +166,23 @@ TEST_F(DeskManners, ArrowKeysMoveTheBillListsSelection) {
 // Dialogs show a title and at most a close box; the department dialog, which has no title
 // bar, moves with its client area.
 TEST_F(DeskManners, DialogsBehaveAsDialogs) {
+  const auto expectDialogFrame = [](QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    const Qt::WindowFlags flags = w->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  };
   TFrmSelectBill bills(&owner);
   bills.Show();
   Settle();
-  const Qt::WindowFlags flags = ui.ViewOf(bills)->Window()->windowFlags();
-  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  expectDialogFrame(ui.ViewOf(bills)->Window());
   bills.Hide();
+  QTimer::singleShot(0, qApp, [&] {
+    expectDialogFrame(QApplication::activeModalWidget());
+    QApplication::activeModalWidget()->close();
+  });
+  ui.ShowMessage({0, "你确认要退出吗？", "提问", MsgIcon::Question, MsgButtons::YesNo});
 
   TFrmSelectBM departments(&owner);
   departments.Show();
