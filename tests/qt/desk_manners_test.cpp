@@ -21,6 +21,18 @@ namespace {
 
 class DeskManners : public QtTest {
  protected:
+  // The bill list shown with these bill numbers; its grid's canvas.
+  GridCanvas* ShowBills(TFrmSelectBill& bills, std::initializer_list<const char*> numbers) {
+    PacketBuilder b(TFrmSelectBill::BillFields());
+    for (const char* no : numbers) {
+      b.AddRow();
+      b.SetText(0, no);
+    }
+    bills.cdsbills.SetData(b.Build());
+    bills.Show();
+    Settle();
+    return static_cast<GridCanvas*>(WidgetOf(bills, *bills.dgdView));
+  }
   Form owner{"FrmOwner"};
 };
 
@@ -79,15 +91,7 @@ TEST_F(DeskManners, ACutCellShowsItsWholeTextInItsToolTip) {
   EXPECT_EQ(canvas->CutText(canvas->CellRect(2, 1).center()), "");
 
   TFrmSelectBill bills(&owner);
-  PacketBuilder b(TFrmSelectBill::BillFields());
-  for (const char* no : {"0000000004", "0000000005"}) {
-    b.AddRow();
-    b.SetText(0, no);
-  }
-  bills.cdsbills.SetData(b.Build());
-  bills.Show();
-  Settle();
-  auto* list = static_cast<GridCanvas*>(WidgetOf(bills, *bills.dgdView));
+  GridCanvas* list = ShowBills(bills, {"0000000004", "0000000005"});
   for (int row : {1, 2}) EXPECT_EQ(list->CutText(list->CellRect(0, row).center()), "");
 }
 
@@ -139,15 +143,7 @@ TEST_F(DeskManners, AWindowWithoutAFocusedControlTakesTheKeys) {
 
 TEST_F(DeskManners, ArrowKeysMoveTheBillListsSelection) {
   TFrmSelectBill bills(&owner);
-  PacketBuilder b(TFrmSelectBill::BillFields());
-  for (const char* no : {"0000000003", "0000000004", "0000000005"}) {
-    b.AddRow();
-    b.SetText(0, no);
-  }
-  bills.cdsbills.SetData(b.Build());
-  bills.Show();
-  Settle();
-  auto* list = static_cast<GridCanvas*>(WidgetOf(bills, *bills.dgdView));
+  GridCanvas* list = ShowBills(bills, {"0000000003", "0000000004", "0000000005"});
   list->setFocus();
   const auto chosen = [&] { return bills.cdsbills.FieldByName("f_djh").AsString(); };
   const std::pair<Qt::Key, const char*> steps[] = {
