@@ -141,22 +141,29 @@ TEST_F(DeskManners, AWindowWithoutAFocusedControlTakesTheKeys) {
   form.Hide();
 }
 
+// The bill list opens with its list focused: Up, Down, Home and End move the chosen bill.
 TEST_F(DeskManners, ArrowKeysMoveTheBillListsSelection) {
   TFrmSelectBill bills(&owner);
   GridCanvas* list = ShowBills(bills, {"0000000003", "0000000004", "0000000005"});
-  list->setFocus();
+  bills.Hide();
   const auto chosen = [&] { return bills.cdsbills.FieldByName("f_djh").AsString(); };
-  const std::pair<Qt::Key, const char*> steps[] = {
-      {Qt::Key_Down, "0000000004"}, {Qt::Key_Down, "0000000005"}, {Qt::Key_Down, "0000000005"},
-      {Qt::Key_Home, "0000000003"}, {Qt::Key_End, "0000000005"},  {Qt::Key_Up, "0000000004"}};
-  for (const auto& [key, expected] : steps) {
-    QTest::keyClick(list, key);
-    EXPECT_EQ(chosen(), expected);
-  }
-  Settle();
-  const QRect r = list->CellRect(0, 2);  // row 0 holds the titles
-  EXPECT_EQ(list->viewport()->grab().toImage().pixelColor(r.right() - 3, r.top() + 2),
-            list->palette().color(QPalette::Highlight));
+  Later([&] {
+    EXPECT_EQ(bills.ActiveControl(), bills.dgdView);
+    const std::pair<Qt::Key, const char*> steps[] = {
+        {Qt::Key_Down, "0000000004"}, {Qt::Key_Down, "0000000005"}, {Qt::Key_Down, "0000000005"},
+        {Qt::Key_Home, "0000000003"}, {Qt::Key_End, "0000000005"},  {Qt::Key_Up, "0000000004"}};
+    for (const auto& [key, expected] : steps) {
+      QTest::keyClick(list, key);
+      EXPECT_EQ(chosen(), expected);
+    }
+    Settle();
+    const QRect r = list->CellRect(0, 2);  // row 0 holds the titles
+    EXPECT_EQ(list->viewport()->grab().toImage().pixelColor(r.right() - 3, r.top() + 2),
+              list->palette().color(QPalette::Highlight));
+    QTest::keyClick(list, Qt::Key_Return);
+  });
+  EXPECT_EQ(bills.ShowModal(), mrOk);
+  EXPECT_EQ(chosen(), "0000000004");
 }
 
 // Dialogs show a title and at most a close box; the department dialog, which has no title
