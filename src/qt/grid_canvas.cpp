@@ -1,5 +1,6 @@
 #include "qt/grid_canvas.h"
 
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
@@ -428,6 +429,16 @@ bool GridCanvas::viewportEvent(QEvent* e) {
     QToolTip::showText(help->globalPos(), text, viewport());
   }
   return true;
+}
+
+void GridCanvas::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  viewport()->update();
+}
+
+void GridCanvas::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  viewport()->update();
 }
 
 void GridCanvas::inputMethodEvent(QInputMethodEvent* e) {

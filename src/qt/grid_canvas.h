@@ -80,6 +80,9 @@ class GridCanvas : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent*) override;
   void scrollContentsBy(int, int) override { viewport()->update(); }
   bool viewportEvent(QEvent*) override;
+  // The current cell is drawn as the focus says.
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void inputMethodEvent(QInputMethodEvent*) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
