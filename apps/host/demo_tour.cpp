@@ -141,9 +141,10 @@ QStringList RunDemoTour(HostWindow& host, const QString& folder) {
   tour.Step([&host] { host.close(); }, "12-leave-question.png", "否");
   // Qt's own file dialog, in Chinese, with the text files first.
   tour.Step(
-      [&host] {
+      [&host, &folder] {
         FileDialogRequest request;
         request.filter = "文本文档 [*.txt]|*.txt";
+        request.initialDir = folder.toStdString();  // the pictures' folder, nothing private
         host.Ui().OpenFile(request);
       },
       "13-file-dialog.png", "取消");
