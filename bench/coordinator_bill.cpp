@@ -18,7 +18,10 @@
 #include "coordinator/price_query.h"
 #include "coordinator/schema.h"
 #include "coordinator/sqlite_db.h"
+#include "coordinator/testing/setup_sql.h"
 #include "platform/errors.h"
+#include "protocol/bill_array.h"
+#include "protocol/requests.h"
 #include "support/least.h"
 
 namespace zid {
@@ -138,10 +141,10 @@ const BillData& Bill(ICoorDisp& coor) {
     h.SetText(2, "8001");
     h.SetText(3, "张建国");
     h.SetText(4, "性能测试");
-    b.array = Variant::MakeArray(0, 10);
-    b.array[0] = h.Build();
-    b.array[1] = g.Build();
-    b.array[6] = l.Build();
+    b.array = bill::MakeBillArray();
+    b.array[bill::kHeaderSlot] = h.Build();
+    b.array[bill::kGoodsSlot] = g.Build();
+    b.array[bill::kDeptLineSlot] = l.Build();
     return b;
   }();
   return data;
@@ -158,8 +161,8 @@ Fixture& Shared() {
   return f;
 }
 
-bool Proc2(ICoorDisp& coor, int code, Variant& d1, Variant& d2) {
-  std::vector<Variant> args{Variant(code), d1, d2};
+bool Proc2(ICoorDisp& coor, CallProc2Code code, Variant& d1, Variant& d2) {
+  std::vector<Variant> args{Variant(CodeValue(code)), d1, d2};
   const bool ok = coor.Invoke(dispid::CallProc2, args).AsBool();
   d1 = args[1];
   d2 = args[2];
@@ -170,11 +173,13 @@ void BM_StoreBill(benchmark::State& state) {
   Fixture& f = Shared();
   const BillData& bill = Bill(*f.coor);
   for (auto _ : state) {
-    Variant d1(std::string(kYm) + "\t3"), d2 = bill.array;
-    if (!Proc2(*f.coor, 1, d1, d2)) state.SkipWithError(d1[0].AsText().c_str());
+    Variant d1(StoreBillRequest{kYm, "", bill::kBillType}.Text(CallProc2Code::StoreNewBill)),
+        d2 = bill.array;
+    if (!Proc2(*f.coor, CallProc2Code::StoreNewBill, d1, d2))
+      state.SkipWithError(d1[0].AsText().c_str());
     state.PauseTiming();
-    Variant del(std::string(kYm) + "\t" + d1.AsText()), none;
-    if (!Proc2(*f.coor, 3, del, none)) state.SkipWithError("delete failed");
+    Variant del(DeleteBillRequest{kYm, d1.AsText()}.Text()), none;
+    if (!Proc2(*f.coor, CallProc2Code::DeleteBill, del, none)) state.SkipWithError("delete failed");
     state.ResumeTiming();
   }
   state.counters["lines"] = static_cast<double>(bill.lineRows.size());
@@ -243,13 +248,14 @@ void BM_LoadBill(benchmark::State& state) {
   Fixture& f = Shared();
   const BillData& bill = Bill(*f.coor);
   if (f.stored.empty()) {
-    Variant d1(std::string(kYm) + "\t3"), d2 = bill.array;
-    if (!Proc2(*f.coor, 1, d1, d2)) throw Error(d1[0].AsText());
+    Variant d1(StoreBillRequest{kYm, "", bill::kBillType}.Text(CallProc2Code::StoreNewBill)),
+        d2 = bill.array;
+    if (!Proc2(*f.coor, CallProc2Code::StoreNewBill, d1, d2)) throw Error(d1[0].AsText());
     f.stored = d1.AsText();
   }
   for (auto _ : state) {
-    Variant d1(std::string(kYm) + "\t" + f.stored + "\t3\t8001"), d2;
-    if (!Proc2(*f.coor, 11, d1, d2)) state.SkipWithError("load failed");
+    Variant d1(LoadBillRequest{kYm, f.stored, bill::kBillType, "8001"}.Text()), d2;
+    if (!Proc2(*f.coor, CallProc2Code::LoadBill, d1, d2)) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(d2);
   }
 }

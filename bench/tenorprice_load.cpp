@@ -11,14 +11,16 @@
 #include <string>
 
 #include "common/coor_gateway.h"
+#include "common/host_context.h"
 #include "coordinator/embedded_coordinator.h"
+#include "coordinator/testing/setup_sql.h"
 #include "module/entry.h"
-#include "module/host_context.h"
 #include "platform/data_packet.h"
 #include "platform/errors.h"
 #include "platform/settings_path.h"
+#include "protocol/bill_array.h"
+#include "protocol/bill_fields.h"
 #include "support/least.h"
-#include "tenorprice/bill_fields.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/tenor_price.h"
 
@@ -83,11 +85,11 @@ struct BigBill {
       depts.SetText(3, code);
       depts.SetText(4, "0");
     }
-    Variant request = Variant::MakeArray(0, 9);
-    request[1] = Variant(lines.Build());
-    request[6] = Variant(depts.Build());
-    Variant data1(JoinRequest({"3", "spbm", "8001"}));
-    if (!CallProc2(*coor, 16, data1, request))
+    Variant request = bill::MakeBillArray();
+    request[bill::kGoodsSlot] = Variant(lines.Build());
+    request[bill::kDeptLineSlot] = Variant(depts.Build());
+    Variant data1(ImportRequest{bill::kBillType, "spbm", "8001"}.Text());
+    if (!CallProc2(*coor, CallProc2Code::ImportGoods, data1, request))
       throw Error("goods request failed: " + data1.AsText());
 
     PacketBuilder header(bill::HeaderFields());
@@ -98,8 +100,9 @@ struct BigBill {
     header.SetText(4, "基准单据");
     header.SetInt(8, 0);
     request[bill::kHeaderSlot] = Variant(header.Build());
-    Variant number(JoinRequest({kYm, bill::kBillType}));
-    if (!CallProc2(*coor, 1, number, request)) throw Error("storing the bill failed");
+    Variant number(StoreBillRequest{kYm, "", bill::kBillType}.Text(CallProc2Code::StoreNewBill));
+    if (!CallProc2(*coor, CallProc2Code::StoreNewBill, number, request))
+      throw Error("storing the bill failed");
     billNo = number.AsText();
   }
   ~BigBill() { std::filesystem::remove_all(folder); }
@@ -119,7 +122,7 @@ TFrmTenorPrice& Window() {
     std::memcpy(code.text, "8001", 4);
     TFrmBase* w = OpenTenorPrice("modi", 1, nullptr, &code, nullptr, Bill().coor.Get());
     auto* opened = dynamic_cast<TFrmTenorPrice*>(w);
-    if (!opened || opened->billNo != Bill().billNo)
+    if (!opened || opened->edtdjh->Text() != Bill().billNo)
       throw Error("the window did not open on the bill");
     return opened;
   }();
@@ -129,9 +132,10 @@ TFrmTenorPrice& Window() {
 void BM_CoordinatorLoad(benchmark::State& state) {
   BigBill& bill = Bill();
   for (auto _ : state) {
-    Variant data1(JoinRequest({kYm, bill.billNo, bill::kBillType, "8001"}));
+    Variant data1(LoadBillRequest{kYm, bill.billNo, bill::kBillType, "8001"}.Text());
     Variant data2;
-    if (!CallProc2(*bill.coor, 11, data1, data2)) state.SkipWithError("load failed");
+    if (!CallProc2(*bill.coor, CallProc2Code::LoadBill, data1, data2))
+      state.SkipWithError("load failed");
     benchmark::DoNotOptimize(data2);
   }
 }
@@ -139,7 +143,7 @@ void BM_CoordinatorLoad(benchmark::State& state) {
 void BM_LoadBill(benchmark::State& state) {
   TFrmTenorPrice& w = Window();
   for (auto _ : state) w.LoadBill();
-  state.counters["lines"] = static_cast<double>(w.cdslsdzb.RecordCount());
+  state.counters["lines"] = static_cast<double>(w.DBGrid1->RowCount());
   state.counters["goods"] = static_cast<double>(w.acg_sp->RowCount() - 20);
 }
 

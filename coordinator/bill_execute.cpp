@@ -1,6 +1,5 @@
 #include "coordinator/bill_execute.h"
 
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "coordinator/query_service.h"
 #include "coordinator/schema.h"
 #include "platform/dates.h"
+#include "protocol/policy_macros.h"
 
 namespace zid::coord {
 namespace {
@@ -60,7 +60,7 @@ std::vector<Line> ReadLines(SqliteDb& db, const std::string& ym, const std::stri
   return out;
 }
 
-void WritePrices(Server& server, const ExecuteRequest& r, const std::vector<Line>& lines) {
+void WritePrices(Server& server, const ExecuteBillRequest& r, const std::vector<Line>& lines) {
   SqliteDb& db = *server.db;
   Statement overlapping = db.Prepare(
       "select f_id, f_qssj, f_jssj from tbxsxljg where f_spbm=? and f_bmbm=? and f_qsrq<=? and "
@@ -98,32 +98,6 @@ bool TimeWindowsOverlap(std::string_view start1, std::string_view end1, std::str
   return false;
 }
 
-std::string ExpandPolicyMacros(std::string_view sql, const std::string& date, const std::string& op,
-                               const std::string& billNo, const std::string& ym) {
-  const std::string month = date.substr(0, 6);
-  const std::array<std::pair<std::string_view, std::string>, 6> macros{{
-      {"[currq]", SqlQuote(date)},
-      {"[userid]", SqlQuote(op)},
-      {"[preny]", SqlQuote(IsYearMonthText(month) ? AddMonthsToYearMonth(month, -1) : month)},
-      {"[curny]", SqlQuote(month)},
-      {"[djny]", ym},
-      {"[djh]", SqlQuote(billNo)},
-  }};
-  std::string out;
-  for (size_t i = 0; i < sql.size();) {
-    bool hit = false;
-    for (const auto& [name, value] : macros) {
-      if (sql.substr(i, name.size()) != name) continue;
-      out += value;
-      i += name.size();
-      hit = true;
-      break;
-    }
-    if (!hit) out += sql[i++];
-  }
-  return out;
-}
-
 std::vector<std::string> BlockingPolicyFindings(Server& server, const std::string& billType,
                                                 const std::string& ym, const std::string& billNo,
                                                 const std::string& op) {
@@ -138,7 +112,7 @@ std::vector<std::string> BlockingPolicyFindings(Server& server, const std::strin
     const std::string name = s.Text(1);
     try {
       const PacketPtr rows =
-          RunReadOnlyQuery(db, ExpandPolicyMacros(s.TextView(2), today, op, billNo, ym));
+          RunReadOnlyQuery(db, SubstituteMacros(s.TextView(2), today, op, billNo, ym));
       if (rows->RowCount() > 0)
         findings.push_back("执行策略“" + name + "”发现 " + std::to_string(rows->RowCount()) +
                            " 条不满足规则的数据，不能执行！");
@@ -149,7 +123,7 @@ std::vector<std::string> BlockingPolicyFindings(Server& server, const std::strin
   return findings;
 }
 
-void ExecuteBill(Server& server, const ExecuteRequest& r) {
+void ExecuteBill(Server& server, const ExecuteBillRequest& r) {
   SqliteDb& db = *server.db;
   CheckYearMonth(r.ym);
   Transaction tx(db);

@@ -7,6 +7,7 @@
 #include "coordinator/query_service.h"
 #include "coordinator/schema.h"
 #include "coordinator/server.h"
+#include "protocol/sql_text.h"
 
 namespace zid::coord {
 namespace {
@@ -52,20 +53,21 @@ std::string NextBillNumber(SqliteDb& db, std::string_view ym, bool store) {
   return TenDigits(next);
 }
 
-std::string NavigateBills(Server& server, int code, const std::string& request) {
-  const auto fields = SplitRequest(Variant(request));
-  const std::string& ym = RequestField(fields, 0, "单据年月");
+std::string NavigateBills(Server& server, CallProcCode code, const NavigationRequest& request) {
+  const std::string& ym = request.ym;
   CheckYearMonth(ym);
-  const bool stepping = code == 4 || code == 5;
-  const std::string no = stepping ? RequestField(fields, 1, "单据号") : std::string();
-  const std::string& cond = RequestField(fields, stepping ? 2 : 1, "查询条件");
+  const bool stepping = NavigationRequest::Steps(code);
+  const std::string& no = request.billNo;
+  const std::string& cond = request.condition;
   const std::string none = stepping ? no : "0";
   if (!MonthExists(*server.db, ym)) return none;
 
-  const bool highest = code == 2 || code == 4;
+  const bool highest = code == CallProcCode::LastBill || code == CallProcCode::PriorBill;
   std::string sql = std::string("select ") + (highest ? "max" : "min") + "(f_djh) from " +
                     MonthTableName(ym, MonthTable::Header) + " where ";
-  if (stepping) sql += "f_djh" + std::string(code == 4 ? "<" : ">") + SqlQuote(no) + " and ";
+  if (stepping)
+    sql += "f_djh" + std::string(code == CallProcCode::PriorBill ? "<" : ">") + SqlQuoted(no) +
+           " and ";
   sql += cond.find_first_not_of(' ') == std::string::npos ? "1=1" : "(" + cond + ")";
   // The condition comes from the window: it runs through the same read-only path.
   const PacketPtr p = RunReadOnlyQuery(*server.db, sql);

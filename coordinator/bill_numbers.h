@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/requests.h"
+
 namespace zid::coord {
 
 class SqliteDb;
@@ -17,8 +19,8 @@ bool UsesStoreNumbers(SqliteDb& db, const std::string& maker);
 // delete. Runs inside the caller's transaction.
 std::string NextBillNumber(SqliteDb& db, std::string_view ym, bool store);
 
-// CallProc 2/3/4/5: the last, first, previous or next bill number of the month matching the
-// window's condition.
-std::string NavigateBills(Server& server, int code, const std::string& request);
+// CallProc LastBill, FirstBill, PriorBill, NextBill: the last, first, previous or next bill
+// number of the month matching the window's condition.
+std::string NavigateBills(Server& server, CallProcCode code, const NavigationRequest& request);
 
 }  // namespace zid::coord

@@ -9,6 +9,7 @@
 #include "coordinator/packet_io.h"
 #include "coordinator/schema.h"
 #include "platform/number_text.h"
+#include "protocol/bill_array.h"
 
 namespace zid::coord {
 namespace {
@@ -196,8 +197,9 @@ std::string StoreBill(Server& server, const std::string& ym, const std::string& 
   CheckYearMonth(ym);
   const int type = ParseBillType(billType);
   if (!billArray.IsArray()) throw Refusal("单据数据应当是数组");
-  const PacketPtr header = SlotPacket(billArray, 0);
-  const PacketPtr goods = SlotPacket(billArray, 1), lines = SlotPacket(billArray, 6);
+  const PacketPtr header = bill::SlotPacket(billArray, bill::kHeaderSlot);
+  const PacketPtr goods = bill::SlotPacket(billArray, bill::kGoodsSlot),
+                  lines = bill::SlotPacket(billArray, bill::kDeptLineSlot);
   if (!goods || goods->RowCount() == 0) throw Refusal("空单据不能保存！");
 
   Transaction tx(db);
@@ -221,7 +223,7 @@ std::string StoreBill(Server& server, const std::string& ym, const std::string& 
               replace);
   if (replace) DeleteDetails(db, ym, number);
   for (const BillSlot& slot : DetailSlots())
-    if (const PacketPtr rows = SlotPacket(billArray, slot.slot))
+    if (const PacketPtr rows = bill::SlotPacket(billArray, slot.slot))
       InsertRows(db, ym, slot.table, number, *rows);
   tx.Commit();
   return number;
@@ -236,17 +238,17 @@ Variant LoadBill(Server& server, const std::string& ym, const std::string& billN
     throw Refusal("单据 " + billNo + " 不是类型 " + billType + " 的单据");
   const DeptRange range(db, op);
 
-  Variant out = Variant::MakeArray(0, 10);
+  Variant out = bill::MakeBillArray();
   Statement h = db.Prepare(
       "select f_djh, f_zdrq, f_zdrbm, f_zdrmc, f_djbz, f_Lxbm, f_dqbm, f_xh, f_zxbz, f_djlx from " +
       MonthTableName(ym, MonthTable::Header) + " where f_djh=?");
   h.Bind(1, billNo);
   PacketBuilder hb(BillHeaderFields());
   AppendRows(h, hb);
-  out[0] = hb.Build();
+  out[bill::kHeaderSlot] = hb.Build();
   for (const BillSlot& slot : DetailSlots()) out[slot.slot] = LoadRows(db, ym, slot.table, billNo);
   try {
-    CheckLines(out[6].Packet().get(), range, "修改");
+    CheckLines(bill::SlotPacket(out, bill::kDeptLineSlot).get(), range, "修改");
     inRange = true;
   } catch (const Refusal&) {
     inRange = false;

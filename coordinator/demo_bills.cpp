@@ -11,6 +11,8 @@
 #include "coordinator/goods_reply.h"
 #include "coordinator/schema.h"
 #include "platform/dates.h"
+#include "protocol/bill_array.h"
+#include "protocol/requests.h"
 
 namespace zid::coord {
 namespace {
@@ -73,9 +75,9 @@ void MakeBill(Server& server, const BillPlan& plan) {
   const std::string from = base.AddDays(plan.fromDay).ToText();
   const std::string to = base.AddDays(plan.toDay).ToText();
 
-  const DataPacket& lines = *array[6].Packet();
+  const DataPacket& lines = *bill::SlotPacket(array, bill::kDeptLineSlot);
   auto field = [&](const char* name) { return lines.FieldIndex(name); };
-  array[6] = Edited(lines, [&](size_t r, PacketBuilder& b) {
+  array[bill::kDeptLineSlot] = Edited(lines, [&](size_t r, PacketBuilder& b) {
     const size_t deptIndex = r % plan.depts.size();
     const LinePlan& lp = plan.lines[std::min(deptIndex, plan.lines.size() - 1)];
     const double sale = lines.Float(r, field("f_xsdj"));
@@ -102,11 +104,12 @@ void MakeBill(Server& server, const BillPlan& plan) {
   header.SetText(4, plan.note);
   header.SetText(5, "01");
   header.SetInt(7, 0);
-  array[0] = header.Build();
+  array[bill::kHeaderSlot] = header.Build();
 
-  const std::string number = StoreBill(server, ym, "", "3", array);
+  const std::string number = StoreBill(server, ym, "", bill::kBillType, array);
   if (plan.execute)
-    ExecuteBill(server, {"3", ym, today, plan.maker, EmployeeName(db, plan.maker), number});
+    ExecuteBill(server,
+                {bill::kBillType, ym, today, plan.maker, EmployeeName(db, plan.maker), number});
 }
 
 }  // namespace

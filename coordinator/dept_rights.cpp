@@ -2,6 +2,7 @@
 
 #include "coordinator/server.h"
 #include "coordinator/sqlite_db.h"
+#include "protocol/bill_fields.h"
 
 namespace zid::coord {
 namespace {
@@ -59,14 +60,7 @@ std::string DeptRange::CategoryOf(const std::string& department) const {
 }
 
 PacketPtr DeptRange::TreeRows(SqliteDb& db) const {
-  PacketBuilder b({{"f_qt", FieldType::Integer, 0},
-                   {"f_bmflbm", FieldType::Text, 20},
-                   {"f_bmflmc", FieldType::Text, 20},
-                   {"f_jb", FieldType::Integer, 0},
-                   {"f_mj", FieldType::Integer, 0},
-                   {"f_bmlx", FieldType::Integer, 0},
-                   {"f_bmbm", FieldType::Text, 20},
-                   {"f_bmmc", FieldType::Text, 20}});
+  PacketBuilder b(bill::DeptTreeFields());
   std::map<std::string, std::string> names;
   Statement depts = db.Prepare("select f_bmbm, f_bmmc from tbbmda");
   while (depts.Step()) names[depts.Text(0)] = depts.Text(1);

@@ -111,10 +111,4 @@ ComPtr<ICoorDisp> OpenEmbeddedCoordinator(const std::string& path) {
   return ComPtr<ICoorDisp>(MakeCounted<coord::EmbeddedCoordinator>(path));
 }
 
-void ExecuteSetupSql(const std::string& path, const std::string& sql) {
-  coord::ServerClock clock;
-  auto db = coord::OpenDatabase(path, &clock);
-  db->Exec(sql);
-}
-
 }  // namespace zid

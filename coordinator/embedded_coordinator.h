@@ -22,10 +22,6 @@ ComPtr<ICoorDisp> OpenEmbeddedCoordinator(const std::string& path);
 // Creates a fresh seeded demo database at `path` (replacing any file there).
 void SeedDemoDatabase(const std::string& path, const DemoOptions& options = {});
 
-// Runs setup statements (any SQL, writes included; SQLite dialect) directly on the file.
-// For tests and the scenario runner only; throws zid::Error with the database's message.
-void ExecuteSetupSql(const std::string& path, const std::string& sql);
-
 namespace demo {
 inline constexpr const char* kHeadOfficeOperator = "8001";  // unrestricted
 inline constexpr const char* kPrefixOperator = "8002";      // restricted by goods-code prefix

@@ -4,6 +4,7 @@
 
 #include "coordinator/packet_io.h"
 #include "coordinator/schema.h"
+#include "protocol/bill_array.h"
 
 namespace zid::coord {
 namespace {
@@ -161,28 +162,32 @@ Variant BuildGoodsArray(Server& server, const std::vector<std::string>& goods,
   }
   if (!unknown.empty()) throw Refusal("部门或部门分类 " + JoinTexts(unknown) + " 不存在");
 
-  Variant out = Variant::MakeArray(0, 10);
-  out[1] = GoodsRecords(db, goods);
-  out[2] = PerGoods(db, ToFieldDefs(Columns(MonthTable::Barcodes)),
-                    "select f_spbm, f_xh, f_sptm, f_jldw, f_dwbl, f_spcd, f_ggxh from tbsptm "
-                    "where f_spbm=? order by f_xh",
-                    goods);
-  out[3] = PerGoods(db, ToFieldDefs(Columns(MonthTable::Suppliers)),
-                    "select g.f_spbm, g.f_xh, g.f_gysbm, ifnull(d.f_gysmc,''), g.f_zhjj, "
-                    "round(g.f_zhjj*(1+s.f_sl/100),4), g.f_zghdjj, "
-                    "round(g.f_zghdjj*(1+s.f_sl/100),4), g.f_sx, g.f_jyfs, null, null "
-                    "from tbgysdz g join tbspda s on s.f_spbm=g.f_spbm "
-                    "left join tbgysda d on d.f_gysbm=g.f_gysbm where g.f_spbm=? order by g.f_xh",
-                    goods);
-  out[4] = PerGoods(db, ToFieldDefs(Columns(MonthTable::Bundles)),
-                    "select k.f_spbm, k.f_bkbspbm, ifnull(b.f_spmc,''), ifnull(b.f_sphh,''), "
-                    "k.f_kbsl from tbspkb k left join tbspda b on b.f_spbm=k.f_bkbspbm "
-                    "where k.f_spbm=? order by k.f_bkbspbm",
-                    goods);
-  out[10] = PerGoods(db, ToFieldDefs(Columns(MonthTable::Attributes)),
-                     "select a.f_spbm, a.f_xh, a.f_sxbm, ifnull(x.f_sxmc,'') from tbspsx a "
-                     "left join tbsxda x on x.f_sxbm=a.f_sxbm where a.f_spbm=? order by a.f_xh",
-                     goods);
+  Variant out = bill::MakeBillArray();
+  out[bill::kGoodsSlot] = GoodsRecords(db, goods);
+  out[bill::kBarcodeSlot] =
+      PerGoods(db, ToFieldDefs(Columns(MonthTable::Barcodes)),
+               "select f_spbm, f_xh, f_sptm, f_jldw, f_dwbl, f_spcd, f_ggxh from tbsptm "
+               "where f_spbm=? order by f_xh",
+               goods);
+  out[bill::kSupplierSlot] =
+      PerGoods(db, ToFieldDefs(Columns(MonthTable::Suppliers)),
+               "select g.f_spbm, g.f_xh, g.f_gysbm, ifnull(d.f_gysmc,''), g.f_zhjj, "
+               "round(g.f_zhjj*(1+s.f_sl/100),4), g.f_zghdjj, "
+               "round(g.f_zghdjj*(1+s.f_sl/100),4), g.f_sx, g.f_jyfs, null, null "
+               "from tbgysdz g join tbspda s on s.f_spbm=g.f_spbm "
+               "left join tbgysda d on d.f_gysbm=g.f_gysbm where g.f_spbm=? order by g.f_xh",
+               goods);
+  out[bill::kBundleSlot] =
+      PerGoods(db, ToFieldDefs(Columns(MonthTable::Bundles)),
+               "select k.f_spbm, k.f_bkbspbm, ifnull(b.f_spmc,''), ifnull(b.f_sphh,''), "
+               "k.f_kbsl from tbspkb k left join tbspda b on b.f_spbm=k.f_bkbspbm "
+               "where k.f_spbm=? order by k.f_bkbspbm",
+               goods);
+  out[bill::kAttributeSlot] =
+      PerGoods(db, ToFieldDefs(Columns(MonthTable::Attributes)),
+               "select a.f_spbm, a.f_xh, a.f_sxbm, ifnull(x.f_sxmc,'') from tbspsx a "
+               "left join tbsxda x on x.f_sxbm=a.f_sxbm where a.f_spbm=? order by a.f_xh",
+               goods);
 
   const auto lineFields = ToFieldDefs(Columns(MonthTable::Lines));
   PacketBuilder lines(lineFields);
@@ -232,7 +237,7 @@ Variant BuildGoodsArray(Server& server, const std::vector<std::string>& goods,
       lines.SetText(at("f_jyztmc"), p.stateName);
     }
   }
-  out[6] = lines.Build();
+  out[bill::kDeptLineSlot] = lines.Build();
   return out;
 }
 

@@ -75,38 +75,13 @@ void BindCell(Statement& stmt, int param, const DataPacket& packet, size_t row, 
     stmt.Bind(param, value);
 }
 
-std::vector<std::string> SplitRequest(const Variant& request) {
+std::string RequestText(const Variant& request) {
   if (!request.IsText() && !request.IsNumber()) throw Refusal("请求应当是文本");
-  const std::string text = request.AsText();
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    const size_t tab = text.find('\t', start);
-    out.push_back(text.substr(start, tab - start));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
-  return out;
-}
-
-const std::string& RequestField(const std::vector<std::string>& fields, size_t i,
-                                std::string_view what) {
-  if (i >= fields.size()) throw Refusal("请求中缺少" + std::string(what));
-  return fields[i];
+  return request.AsText();
 }
 
 void CheckYearMonth(std::string_view ym) {
   if (!IsYearMonthText(ym)) throw Refusal("单据年月 '" + std::string(ym) + "' 不合法");
-}
-
-PacketPtr SlotPacket(const Variant& array, int slot) {
-  if (!array.IsArray()) return nullptr;
-  const VariantArray& a = array.Array();
-  if (slot < a.lowBound || slot > a.HighBound()) return nullptr;
-  const Variant& v = array[slot];
-  if (v.IsEmptyOrNull()) return nullptr;
-  if (!v.IsPacket()) throw Refusal("单据数组第 " + std::to_string(slot) + " 项不是数据包");
-  return v.Packet();
 }
 
 }  // namespace zid::coord

@@ -1,6 +1,6 @@
 #pragma once
-// Moving rows between statements and packets with known field types, and reading the
-// TAB-separated requests of the numbered services.
+// Moving rows between statements and packets with known field types, and the text of the
+// requests of the numbered services.
 
 #include <span>
 #include <string>
@@ -24,11 +24,8 @@ void AppendRows(Statement& stmt, PacketBuilder& out);
 void BindCell(Statement& stmt, int param, const DataPacket& packet, size_t row, int field,
               ColKind kind);
 
-// The fields of a request text, split at every TAB.
-std::vector<std::string> SplitRequest(const Variant& request);
-// Field `i`, or a Refusal saying which request field is missing.
-const std::string& RequestField(const std::vector<std::string>& fields, size_t i,
-                                std::string_view what);
+// The text of a request (protocol/requests.h reads its fields); Refusal when it is no text.
+std::string RequestText(const Variant& request);
 // Raises Refusal unless `ym` is a year-month.
 void CheckYearMonth(std::string_view ym);
 
@@ -39,8 +36,5 @@ std::string JoinTexts(const Range& items) {
   for (const auto& s : items) out += (out.empty() ? "" : ", ") + std::string(s);
   return out;
 }
-
-// Slot `slot` of a bill array as a packet, or nullptr when the slot is empty or missing.
-PacketPtr SlotPacket(const Variant& array, int slot);
 
 }  // namespace zid::coord

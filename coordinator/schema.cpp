@@ -1,9 +1,12 @@
 #include "coordinator/schema.h"
 
 #include <array>
+#include <deque>
 
 #include "coordinator/sqlite_db.h"
 #include "platform/errors.h"
+#include "protocol/bill_array.h"
+#include "protocol/bill_fields.h"
 
 namespace zid::coord {
 namespace {
@@ -109,73 +112,36 @@ create index tbxsxljg_spbm_bmbm on tbxsxljg(f_spbm, f_bmbm, f_jsrq, f_qsrq, f_qs
 
 constexpr std::array<const char*, kSchemaVersion> kMigrations{kVersion1, kVersion2, kVersion3};
 
-constexpr ColumnDef kHeader[] = {
-    {"f_djlx", ColKind::Int},   {"f_zdrq", ColKind::Text},  {"f_zdrbm", ColKind::Text},
-    {"f_zdrmc", ColKind::Text}, {"f_djbz", ColKind::Memo},  {"f_zxbz", ColKind::Int},
-    {"f_Lxbm", ColKind::Text},  {"f_dqbm", ColKind::Text},  {"f_xh", ColKind::Int},
-    {"f_zxrq", ColKind::Text},  {"f_zxrbm", ColKind::Text}, {"f_zxrmc", ColKind::Text},
+// Columns of the bill header that only the server keeps: the bill type and who executed it.
+constexpr ColumnDef kHeaderServerColumns[] = {
+    {"f_djlx", ColKind::Int},
+    {"f_zxrq", ColKind::Text},
+    {"f_zxrbm", ColKind::Text},
+    {"f_zxrmc", ColKind::Text},
 };
 
-constexpr ColumnDef kGoods[] = {
-    {"f_xpbz", ColKind::Int},      {"f_spbm", ColKind::Text},   {"f_sphh", ColKind::Text},
-    {"f_spmc", ColKind::Text, 60}, {"f_spcd", ColKind::Text},   {"f_ggxh", ColKind::Text},
-    {"f_sppp", ColKind::Text},     {"f_sl", ColKind::Float},    {"f_xxsl", ColKind::Float},
-    {"f_jldw", ColKind::Text},     {"f_sccsbm", ColKind::Text}, {"f_sccsmc", ColKind::Text},
-    {"f_ydrq", ColKind::Text},     {"f_bzq", ColKind::Int},     {"f_xskz", ColKind::Int},
-    {"f_jjqsyf", ColKind::Int},    {"f_jjjsyf", ColKind::Int},  {"f_djbz", ColKind::Text, 100},
-    {"f_jdrq", ColKind::Text},     {"f_spbz", ColKind::Memo},   {"f_jb", ColKind::Int},
-    {"f_mj", ColKind::Int},        {"f_phhs", ColKind::Int},    {"f_jlsx", ColKind::Text, 1},
-    {"f_zmqy", ColKind::Int},
-};
+ColKind KindOf(FieldType type) {
+  switch (type) {
+    case FieldType::Memo: return ColKind::Memo;
+    case FieldType::Integer:
+    case FieldType::LargeInt: return ColKind::Int;
+    case FieldType::Float: return ColKind::Float;
+    case FieldType::Text: break;
+  }
+  return ColKind::Text;
+}
 
-constexpr ColumnDef kBarcodes[] = {
-    {"f_spbm", ColKind::Text}, {"f_xh", ColKind::Int},     {"f_sptm", ColKind::Text},
-    {"f_jldw", ColKind::Text}, {"f_dwbl", ColKind::Float}, {"f_spcd", ColKind::Text},
-    {"f_ggxh", ColKind::Text},
-};
-
-constexpr ColumnDef kSuppliers[] = {
-    {"f_spbm", ColKind::Text},       {"f_xh", ColKind::Int},
-    {"f_gysbm", ColKind::Text},      {"f_gysmc", ColKind::Text, 60},
-    {"f_zhjj", ColKind::Float},      {"f_hszhjj", ColKind::Float},
-    {"f_zghdjj", ColKind::Float},    {"f_hszghdjj", ColKind::Float},
-    {"f_sx", ColKind::Text},         {"f_jyfs", ColKind::Text},
-    {"f_fact_zhjj", ColKind::Float}, {"f_fact_zghdjj", ColKind::Float},
-};
-
-constexpr ColumnDef kBundles[] = {
-    {"f_spbm", ColKind::Text},    {"f_bkbspbm", ColKind::Text}, {"f_bkbspmc", ColKind::Text},
-    {"f_bkbsphh", ColKind::Text}, {"f_kbsl", ColKind::Float},
-};
-
-constexpr ColumnDef kLines[] = {
-    {"f_spbm", ColKind::Text},       {"f_bmbm", ColKind::Text},
-    {"f_bmmc", ColKind::Text},       {"f_plxh", ColKind::Int},
-    {"f_zhjj", ColKind::Float},      {"f_xsdj", ColKind::Float},
-    {"f_hyj", ColKind::Float},       {"f_zdsj", ColKind::Float},
-    {"f_bmlx", ColKind::Int},        {"f_yzhjj", ColKind::Float},
-    {"f_yxsdj", ColKind::Float},     {"f_yzdsj", ColKind::Float},
-    {"f_yhyj", ColKind::Float},      {"f_pfj", ColKind::Float},
-    {"f_jgfs", ColKind::Int},        {"f_qsrq", ColKind::Text, 8},
-    {"f_jsrq", ColKind::Text, 8},    {"f_qssj", ColKind::Text, 4},
-    {"f_jssj", ColKind::Text, 4},    {"f_xlsl", ColKind::Float},
-    {"f_xdsl", ColKind::Float},      {"f_xsxl_xsdj", ColKind::Float},
-    {"f_flbm", ColKind::Text},       {"f_sphh", ColKind::Text},
-    {"f_xc", ColKind::Int},          {"f_tgj", ColKind::Float},
-    {"f_yxljg", ColKind::Float},     {"f_ytgj", ColKind::Float},
-    {"f_sl", ColKind::Float},        {"f_fmbz", ColKind::Int},
-    {"f_sdxl", ColKind::Float},      {"f_jyztbm", ColKind::Text, 4},
-    {"f_jyztmc", ColKind::Text, 34}, {"f_yqsrq", ColKind::Text},
-    {"f_yjsrq", ColKind::Text},      {"f_yxc", ColKind::Int},
-    {"f_yxdsl", ColKind::Float},
-};
-
-constexpr ColumnDef kAttributes[] = {
-    {"f_spbm", ColKind::Text},
-    {"f_xh", ColKind::Int},
-    {"f_sxbm", ColKind::Text, 4},
-    {"f_sxmc", ColKind::Text, 30},
-};
+// A bill table's columns after its key: the fields of the bill's data set (one definition
+// with the window), then the server's own.
+std::vector<ColumnDef> BillColumns(const std::vector<FieldDef>& fields,
+                                   std::span<const ColumnDef> serverColumns = {}) {
+  static std::deque<std::vector<FieldDef>> kept;  // the column names point into these
+  std::vector<ColumnDef> out;
+  for (const FieldDef& f : kept.emplace_back(bill::StoredFields(fields)))
+    out.push_back({f.name.c_str(), KindOf(f.type), f.size});
+  out.insert(out.end(), serverColumns.begin(), serverColumns.end());
+  return out;
+}
 
 constexpr ColumnDef kStock[] = {
     {"f_ckbm", ColKind::Text},  {"f_spbm", ColKind::Text},  {"f_qcsl", ColKind::Float},
@@ -186,8 +152,9 @@ constexpr ColumnDef kStock[] = {
 };
 
 constexpr BillSlot kDetailSlots[] = {
-    {1, MonthTable::Goods},   {2, MonthTable::Barcodes}, {3, MonthTable::Suppliers},
-    {4, MonthTable::Bundles}, {6, MonthTable::Lines},    {10, MonthTable::Attributes},
+    {bill::kGoodsSlot, MonthTable::Goods},        {bill::kBarcodeSlot, MonthTable::Barcodes},
+    {bill::kSupplierSlot, MonthTable::Suppliers}, {bill::kBundleSlot, MonthTable::Bundles},
+    {bill::kDeptLineSlot, MonthTable::Lines},     {bill::kAttributeSlot, MonthTable::Attributes},
 };
 
 int PragmaInt(SqliteDb& db, const char* pragma) {
@@ -279,14 +246,22 @@ std::string SqlType(const ColumnDef& c) {
 }
 
 std::span<const ColumnDef> Columns(MonthTable t) {
+  static const std::vector<ColumnDef> header =
+      BillColumns(bill::HeaderFields(), kHeaderServerColumns);
+  static const std::vector<ColumnDef> goods = BillColumns(bill::GoodsFields()),
+                                      barcodes = BillColumns(bill::BarcodeFields()),
+                                      suppliers = BillColumns(bill::SupplierFields()),
+                                      bundles = BillColumns(bill::BundleFields()),
+                                      lines = BillColumns(bill::DeptLineFields()),
+                                      attributes = BillColumns(bill::AttributeFields());
   switch (t) {
-    case MonthTable::Header: return kHeader;
-    case MonthTable::Goods: return kGoods;
-    case MonthTable::Barcodes: return kBarcodes;
-    case MonthTable::Suppliers: return kSuppliers;
-    case MonthTable::Bundles: return kBundles;
-    case MonthTable::Lines: return kLines;
-    case MonthTable::Attributes: return kAttributes;
+    case MonthTable::Header: return header;
+    case MonthTable::Goods: return goods;
+    case MonthTable::Barcodes: return barcodes;
+    case MonthTable::Suppliers: return suppliers;
+    case MonthTable::Bundles: return bundles;
+    case MonthTable::Lines: return lines;
+    case MonthTable::Attributes: return attributes;
     case MonthTable::Stock: return kStock;
   }
   return {};

@@ -8,6 +8,8 @@
 #include "coordinator/dept_rights.h"
 #include "coordinator/goods_reply.h"
 #include "coordinator/packet_io.h"
+#include "protocol/bill_array.h"
+#include "protocol/requests.h"
 
 namespace zid::coord {
 namespace {
@@ -30,7 +32,7 @@ std::vector<DeptRequest> DeptRequests(const DataPacket& p, const DeptRange* rang
   return out;
 }
 
-// CallProc2 5: Data1 the packet of one goods times the chosen departments.
+// CallProc2 GoodsForDepartments: Data1 the packet of one goods times the chosen departments.
 Variant GoodsForDepartments(Server& server, const Variant& request) {
   if (!request.IsPacket()) throw Refusal("请求应当是商品部门数据包");
   const DataPacket& p = *request.Packet();
@@ -49,25 +51,24 @@ void CheckGoodsExist(SqliteDb& db, const std::vector<std::string>& goods) {
   }
 }
 
-// CallProc2 12: "goods code, type, operator": the goods in every department of the range.
-Variant GoodsForRange(Server& server, const std::string& request) {
-  const auto fields = SplitRequest(Variant(request));
-  const std::string& goods = RequestField(fields, 0, "商品编码");
-  const DeptRange range(*server.db, RequestField(fields, 2, "职员编码"));
+// CallProc2 GoodsForRange: the goods in every department of the operator's range.
+Variant GoodsForRange(Server& server, const RangeGoodsRequest& request) {
+  const std::string& goods = request.goods;
+  const DeptRange range(*server.db, request.op);
   CheckGoodsExist(*server.db, {goods});
   std::vector<DeptRequest> depts;
   for (const auto& [category, dept] : range.LeafDepartments()) depts.push_back({1, dept, category});
   return BuildGoodsArray(server, {goods}, depts);
 }
 
-// CallProc2 16: "type, key field, operator"; Data2 slot 1 the import lines, slot 6 the
-// departments. Every key must name exactly one goods.
-Variant ImportGoods(Server& server, const std::string& request, const Variant& data) {
-  const auto fields = SplitRequest(Variant(request));
-  const std::string& key = RequestField(fields, 1, "导入关键字");
+// CallProc2 ImportGoods: Data2 the import lines in the goods slot, the departments in the
+// department-line slot. Every key must name exactly one goods.
+Variant ImportGoods(Server& server, const ImportRequest& request, const Variant& data) {
+  const std::string& key = request.key;
   if (key != "sphh" && key != "spbm") throw Refusal("导入关键字 '" + key + "' 不合法");
-  const DeptRange range(*server.db, RequestField(fields, 2, "职员编码"));
-  const PacketPtr lines = SlotPacket(data, 1), depts = SlotPacket(data, 6);
+  const DeptRange range(*server.db, request.op);
+  const PacketPtr lines = bill::SlotPacket(data, bill::kGoodsSlot),
+                  depts = bill::SlotPacket(data, bill::kDeptLineSlot);
   if (!depts || depts->RowCount() == 0) throw Refusal("请先选择部门!");
 
   const bool byNumber = key == "sphh";
@@ -102,58 +103,54 @@ Variant ImportGoods(Server& server, const std::string& request, const Variant& d
 }  // namespace
 
 void CallProcService(Server& server, std::int32_t code, Variant& data) {
-  switch (code) {
-    case 2:
-    case 3:
-    case 4:
-    case 5: data = NavigateBills(server, code, data.AsText()); return;
-    case 7: {
-      const auto fields = SplitRequest(data);
-      const DeptRange range(*server.db, RequestField(fields, 1, "职员编码"));
+  switch (const auto c = static_cast<CallProcCode>(code)) {
+    case CallProcCode::LastBill:
+    case CallProcCode::FirstBill:
+    case CallProcCode::PriorBill:
+    case CallProcCode::NextBill:
+      data = NavigateBills(server, c, NavigationRequest::Parse(c, RequestText(data)));
+      return;
+    case CallProcCode::PricingDepartments: {
+      const DeptRange range(*server.db, DepartmentsRequest::Parse(RequestText(data)).op);
       data = range.TreeRows(*server.db);
       return;
     }
-    default: throw Refusal("不支持的服务代码 " + std::to_string(code));
   }
+  throw Refusal("不支持的服务代码 " + std::to_string(code));
 }
 
 void CallProc2Service(Server& server, std::int32_t code, Variant& data1, Variant& data2) {
-  switch (code) {
-    case 1:
-    case 2: {
-      const auto f = SplitRequest(data1);
-      const std::string& ym = RequestField(f, 0, "单据年月");
-      const std::string no = code == 2 ? RequestField(f, 1, "单据号") : std::string();
-      if (code == 2 && no.empty()) throw Refusal("请求中缺少单据号");
-      const std::string& type = RequestField(f, code == 2 ? 2 : 1, "单据类型");
-      data1 = StoreBill(server, ym, no, type, data2);
+  switch (const auto c = static_cast<CallProc2Code>(code)) {
+    case CallProc2Code::StoreNewBill:
+    case CallProc2Code::ReplaceBill: {
+      const auto r = StoreBillRequest::Parse(c, RequestText(data1));
+      data1 = StoreBill(server, r.ym, r.billNo, r.billType, data2);
       return;
     }
-    case 3: {
-      const auto f = SplitRequest(data1);
-      DeleteBill(server, RequestField(f, 0, "单据年月"), RequestField(f, 1, "单据号"));
+    case CallProc2Code::DeleteBill: {
+      const auto r = DeleteBillRequest::Parse(RequestText(data1));
+      DeleteBill(server, r.ym, r.billNo);
       return;
     }
-    case 5: data2 = GoodsForDepartments(server, data1); return;
-    case 11: {
-      const auto f = SplitRequest(data1);
+    case CallProc2Code::GoodsForDepartments: data2 = GoodsForDepartments(server, data1); return;
+    case CallProc2Code::LoadBill: {
+      const auto r = LoadBillRequest::Parse(RequestText(data1));
       bool inRange = true;
-      data2 = LoadBill(server, RequestField(f, 0, "单据年月"), RequestField(f, 1, "单据号"),
-                       RequestField(f, 2, "单据类型"), RequestField(f, 3, "职员编码"), inRange);
+      data2 = LoadBill(server, r.ym, r.billNo, r.billType, r.op, inRange);
       data1 = inRange ? "1" : "0";
       return;
     }
-    case 12: data2 = GoodsForRange(server, data1.AsText()); return;
-    case 13: {
-      const auto f = SplitRequest(data1);
-      ExecuteBill(server, {RequestField(f, 0, "单据类型"), RequestField(f, 1, "单据年月"),
-                           RequestField(f, 2, "日期"), RequestField(f, 3, "职员编码"),
-                           RequestField(f, 4, "职员名称"), RequestField(f, 5, "单据号")});
+    case CallProc2Code::GoodsForRange:
+      data2 = GoodsForRange(server, RangeGoodsRequest::Parse(RequestText(data1)));
       return;
-    }
-    case 16: data2 = ImportGoods(server, data1.AsText(), data2); return;
-    default: throw Refusal("不支持的服务代码 " + std::to_string(code));
+    case CallProc2Code::ExecuteBill:
+      ExecuteBill(server, ExecuteBillRequest::Parse(RequestText(data1)));
+      return;
+    case CallProc2Code::ImportGoods:
+      data2 = ImportGoods(server, ImportRequest::Parse(RequestText(data1)), data2);
+      return;
   }
+  throw Refusal("不支持的服务代码 " + std::to_string(code));
 }
 
 }  // namespace zid::coord

@@ -165,13 +165,4 @@ void Transaction::Commit() {
   open_ = false;
 }
 
-std::string SqlQuote(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
-
 }  // namespace zid::coord

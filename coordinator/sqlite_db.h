@@ -96,8 +96,4 @@ class Transaction {
   bool open_ = true;
 };
 
-// 'text' with quotes doubled, for the few statements whose parts cannot be bound
-// (table names are never taken from users unchecked).
-std::string SqlQuote(std::string_view text);
-
 }  // namespace zid::coord

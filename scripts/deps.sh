@@ -2,7 +2,8 @@
 # Sourced by test.sh and run.sh.
 
 ZID_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config
-                    libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+                    libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+                    python3)
 # The Qt backend and the desktop host: Qt Widgets, its platform plugins (xcb for a display,
 # offscreen for tests and screenshots), a font with Chinese glyphs, and a virtual display
 # for trying the host without a screen.

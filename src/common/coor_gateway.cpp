@@ -27,17 +27,6 @@ bool CallWithInput(ICoorDisp& coor, std::int32_t id, Variant input, Variant& dat
 
 }  // namespace
 
-std::string JoinRequest(std::initializer_list<std::string_view> fields) {
-  std::string out;
-  bool first = true;
-  for (auto f : fields) {
-    if (!first) out += '\t';
-    out += f;
-    first = false;
-  }
-  return out;
-}
-
 bool QueryData(ICoorDisp& coor, std::string_view sql, Variant& data) {
   return CallWithInput(coor, dispid::QueryData, Variant(sql), data);
 }
@@ -71,12 +60,12 @@ bool GetSysParams(ICoorDisp& coor, Variant& data) {
   return CallWithData(coor, dispid::GetSysParams, data);
 }
 
-bool CallProc(ICoorDisp& coor, std::int32_t code, Variant& data) {
-  return CallWithInput(coor, dispid::CallProc, Variant(code), data);
+bool CallProc(ICoorDisp& coor, CallProcCode code, Variant& data) {
+  return CallWithInput(coor, dispid::CallProc, Variant(CodeValue(code)), data);
 }
 
-bool CallProc2(ICoorDisp& coor, std::int32_t code, Variant& data1, Variant& data2) {
-  std::array<Variant, 3> args{Variant(code), data1, data2};
+bool CallProc2(ICoorDisp& coor, CallProc2Code code, Variant& data1, Variant& data2) {
+  std::array<Variant, 3> args{Variant(CodeValue(code)), data1, data2};
   const bool ok = Call(coor, dispid::CallProc2, args).AsBool();
   data1 = std::move(args[1]);
   data2 = std::move(args[2]);

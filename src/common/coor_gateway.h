@@ -5,17 +5,15 @@
 // texts, to be shown with ShowCoorError.
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "platform/coor_disp.h"
 #include "platform/variant.h"
+#include "protocol/requests.h"
+#include "protocol/services.h"
 
 namespace zid {
-
-// Request texts of the numbered services: fields joined by one TAB.
-std::string JoinRequest(std::initializer_list<std::string_view> fields);
 
 bool QueryData(ICoorDisp& coor, std::string_view sql, Variant& data);
 bool OpenRecordset(ICoorDisp& coor, std::string_view sql, Variant& data);
@@ -25,7 +23,7 @@ bool GetCurDateTime(ICoorDisp& coor, Variant& data);
 bool GetBaseInfo(ICoorDisp& coor, std::int32_t code, Variant& data);
 std::string GetDBType(ICoorDisp& coor);
 bool GetSysParams(ICoorDisp& coor, Variant& data);
-bool CallProc(ICoorDisp& coor, std::int32_t code, Variant& data);
-bool CallProc2(ICoorDisp& coor, std::int32_t code, Variant& data1, Variant& data2);
+bool CallProc(ICoorDisp& coor, CallProcCode code, Variant& data);
+bool CallProc2(ICoorDisp& coor, CallProc2Code code, Variant& data1, Variant& data2);
 
 }  // namespace zid

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "platform/ini_file.h"
+#include "platform/settings_path.h"
 
 namespace zid {
 
-inline constexpr std::string_view kSettingsFileName = "Quorvelpos.ini";
 inline constexpr std::string_view kGridSettingsSection = "NormalPrice_grid";
 
 // folder / fileName; an empty folder or "\" means the settings folder (SettingsFolder():

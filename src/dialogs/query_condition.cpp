@@ -1,6 +1,7 @@
 #include "dialogs/query_condition.h"
 
 #include "platform/number_text.h"
+#include "protocol/sql_text.h"
 
 namespace zid {
 namespace {
@@ -21,15 +22,6 @@ const std::vector<Factor>& Factors() {
   return factors;
 }
 
-std::string DoubleQuotes(std::string_view v) {
-  std::string out;
-  for (char c : v) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out;
-}
-
 const QueryField* FieldOf(const std::vector<QueryField>& fields, std::string_view label) {
   for (const auto& f : fields) {
     if (f.label == label) return &f;
@@ -44,8 +36,8 @@ std::string SimpleCondition(const QueryField& field, const QueryCondition& row) 
   }
   std::string value;
   switch (factor->form) {
-    case Factor::Contains: value = "'%" + DoubleQuotes(row.value) + "%'"; break;
-    case Factor::StartsWith: value = "'" + DoubleQuotes(row.value) + "%'"; break;
+    case Factor::Contains: value = SqlQuoted("%" + row.value + "%"); break;
+    case Factor::StartsWith: value = SqlQuoted(row.value + "%"); break;
     default: {
       double number = 0;
       const bool bare = !field.isString && TryParseFloat(row.value, number);
@@ -90,10 +82,6 @@ const std::vector<std::string>& QueryFactorCaptions() {
     return out;
   }();
   return captions;
-}
-
-std::string SqlQuoted(std::string_view value) {
-  return "'" + DoubleQuotes(value) + "'";
 }
 
 std::string BuildConditionText(const QueryConditionList& list,

@@ -39,7 +39,4 @@ const std::vector<std::string>& QueryFactorCaptions();
 std::string BuildConditionText(const QueryConditionList& list,
                                const std::vector<QueryField>& fields);
 
-// `value` as an SQL text literal: in single quotes, inner quotes doubled.
-std::string SqlQuoted(std::string_view value);
-
 }  // namespace zid

@@ -2,7 +2,7 @@
 
 #include "common/coor_error.h"
 #include "common/coor_gateway.h"
-#include "module/host_context.h"
+#include "common/host_context.h"
 #include "platform/errors.h"
 
 namespace zid {

@@ -1,22 +1,22 @@
 #include "lookup/goods_right.h"
 
-#include "lookup/goods_sql.h"
+#include "protocol/sql_text.h"
 
 namespace zid {
 
 std::string GoodsRightSchemeSql(std::string_view employeeCode) {
-  return "Select f_id from tbZyfgsp where f_zybm='" + SqlLiteralBody(employeeCode) + "'";
+  return "Select f_id from tbZyfgsp where f_zybm=" + SqlQuoted(employeeCode);
 }
 
 std::string GoodsPrefixRightSql(std::string_view goodsCode, std::string_view employeeCode) {
-  return "Select 1 from tbZyfgsp where f_id=0 and f_zybm='" + SqlLiteralBody(employeeCode) +
-         "' and  f_spbm=left('" + SqlLiteralBody(goodsCode) + "',len(f_spbm))";
+  return "Select 1 from tbZyfgsp where f_id=0 and f_zybm=" + SqlQuoted(employeeCode) +
+         " and  f_spbm=left(" + SqlQuoted(goodsCode) + ",len(f_spbm))";
 }
 
 std::string GoodsClassRightSql(std::string_view goodsCode, std::string_view employeeCode) {
   return "select 1 from tbZyfgsp g,tbspfzfldz f where g.f_id=f.f_id and "
-         "g.f_spbm=left(f.f_flbm,len(g.f_spbm)) and f_zybm='" +
-         SqlLiteralBody(employeeCode) + "' and f.f_spbm='" + SqlLiteralBody(goodsCode) + "'";
+         "g.f_spbm=left(f.f_flbm,len(g.f_spbm)) and f_zybm=" +
+         SqlQuoted(employeeCode) + " and f.f_spbm=" + SqlQuoted(goodsCode);
 }
 
 bool TDreamClass::CheckGoodsRight(std::string_view goodsCode, std::string_view employeeCode) {

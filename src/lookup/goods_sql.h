@@ -1,15 +1,12 @@
 #pragma once
-// The statements of the goods lookup. Texts from the user go into them with their quotes
-// doubled, so no text can end a literal early. "DB2" gets its own row limits; every other
+// The statements of the goods lookup. Texts from the user go into them as SqlQuoted
+// literals, so no text can end a literal early. "DB2" gets its own row limits; every other
 // dialect gets the SQL Server form, which the embedded coordinator speaks as well.
 
 #include <string>
 #include <string_view>
 
 namespace zid {
-
-// The text with each single quote doubled, for use inside a quoted literal.
-std::string SqlLiteralBody(std::string_view text);
 
 bool IsDb2(std::string_view dialect);
 

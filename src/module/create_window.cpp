@@ -4,7 +4,7 @@
 namespace zid {
 
 std::unique_ptr<TFrmBase> CreateTenorPriceWindow(const std::string& mode) {
-  auto window = std::make_unique<TFrmTenorPrice>(mode);
+  auto window = std::make_unique<TFrmTenorPrice>(Host(), mode);
   if (!window->FormCreate()) return nullptr;
   return window;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "module/host_context.h"
+#include "common/host_context.h"
 #include "platform/coor_disp.h"
 
 namespace zid {

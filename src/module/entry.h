@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module/base_form.h"
+#include "common/base_form.h"
 #include "zid/host_api.h"
 
 namespace zid {

@@ -47,7 +47,7 @@ std::filesystem::path UserConfigFolder() {
 
 std::filesystem::path SettingsFolder() {
   if (Override()) return *Override();
-  if (const char* dir = std::getenv("ZID_SETTINGS_DIR"); dir && *dir) return dir;
+  if (const char* dir = std::getenv(kSettingsDirVariable); dir && *dir) return dir;
   const auto exeFolder = ExecutableFolder();
   if (!exeFolder.empty() && ::access(exeFolder.c_str(), W_OK) == 0) return exeFolder;
   return UserConfigFolder();

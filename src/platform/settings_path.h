@@ -4,8 +4,13 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace zid {
+
+// The module's settings file, and the environment variable that names another folder for it.
+inline constexpr std::string_view kSettingsFileName = "Quorvelpos.ini";
+inline constexpr const char* kSettingsDirVariable = "ZID_SETTINGS_DIR";
 
 // The folder of the running executable (/proc/self/exe); empty when it cannot be found.
 std::filesystem::path ExecutableFolder();

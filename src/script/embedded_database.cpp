@@ -1,6 +1,7 @@
 // The scenario database on the embedded coordinator: one SQLite file in the scratch folder.
 
 #include "coordinator/embedded_coordinator.h"
+#include "coordinator/testing/setup_sql.h"
 #include "platform/errors.h"
 #include "script/scenario_database.h"
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "common/settings.h"
 #include "coordinator/embedded_coordinator.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
+#include "platform/settings_path.h"
 #include "script/scenario_grammar.h"
 
 namespace zid::script {
@@ -39,18 +39,18 @@ ScenarioRun::ScenarioRun(const Scenario& scenario, ScriptHost& host, const RunSe
       ui_(host.NewUi()),
       scratch_(MakeScratchFolder()) {
   // The module finds its settings file through this variable; each scenario gets its own.
-  if (const char* old = std::getenv("ZID_SETTINGS_DIR")) oldSettingsDir_ = old;
+  if (const char* old = std::getenv(kSettingsDirVariable)) oldSettingsDir_ = old;
   std::filesystem::create_directories(scratch_ / "settings");
-  ::setenv("ZID_SETTINGS_DIR", (scratch_ / "settings").c_str(), 1);
+  ::setenv(kSettingsDirVariable, (scratch_ / "settings").c_str(), 1);
   database_ = settings_.databaseFactory(scratch_);
 }
 
 ScenarioRun::~ScenarioRun() {
   database_.reset();
   if (oldSettingsDir_) {
-    ::setenv("ZID_SETTINGS_DIR", oldSettingsDir_->c_str(), 1);
+    ::setenv(kSettingsDirVariable, oldSettingsDir_->c_str(), 1);
   } else {
-    ::unsetenv("ZID_SETTINGS_DIR");
+    ::unsetenv(kSettingsDirVariable);
   }
   std::error_code ec;
   if (settings_.keepScratch) {

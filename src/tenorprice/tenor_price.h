@@ -1,28 +1,23 @@
 #pragma once
 // TFrmTenorPrice: the time-limited, quantity-limited pricing bill window ("限时限量定价单").
-// One class, built on the base window, split over several source files by concern:
-//   tenor_price_layout.cpp    controls, toolbar, menus, panels
-//   tenor_price_grids.cpp     the six string grids and their columns
-//   tenor_price_keys.cpp      keyboard map, shortcut help, small command handlers
-//   tenor_price_create.cpp    creation, show and close handling, settings
-//   bill_data_sets.cpp        the bill's client data sets
-//   goods_detail.cpp          master-detail: showing and storing a goods' details
-//   price_cells.cpp           derived price cells, footer row, line check
-//   bill_loading.cpp          LoadBill, SetReadOnlyBill
-//   bill_navigation.cpp       first / previous / next / last / number / date / year-month
-//   department_tree.cpp       department tree, department set, request packet, lines
-//   department_commands.cpp   department dialog command, department grid lines
-//   adjust_type.cpp           the adjustment type and period command
-//   goods_tree.cpp            the goods tree panel
+// One class, built on the base window. Its handlers and operations keep their design names
+// and are defined by concern (docs/tenorprice.md is the map):
+//   window/     the controls, grids, data sets, event wiring, creation, settings
+//   commands/   one file per command group: loading, navigation, goods detail, price lines,
+//               goods lines, departments, department lines, adjustment type, goods tree, keys
+//   rows/       which grid column shows which record field, both ways
+//   rules/      price-cell arithmetic, line checks, dates: free functions, no window
+//   dialogs/    the window's own dialogs
+// What the commands share about the bill on screen is BillState (bill_state.h).
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "common/base_form.h"
 #include "grids/column_grid.h"
 #include "grids/db_grid.h"
-#include "lookup/sys_params.h"
-#include "module/base_form.h"
 #include "platform/basic_controls.h"
 #include "platform/buttons.h"
 #include "platform/client_data_set.h"
@@ -32,27 +27,25 @@
 #include "platform/menus.h"
 #include "platform/tabs.h"
 #include "platform/tree_view.h"
-#include "tenorprice/line_notes.h"
+#include "protocol/services.h"
+#include "tenorprice/bill_state.h"
 
 namespace zid {
+
+namespace rows {
+struct ColumnField;
+}
 
 class TFrmSelectBM;
 class TFrmSelectBill;
 class TFrmTjlx;
 class TDreamClass;
 
-inline constexpr const char* kModeInput = "input";
-inline constexpr const char* kModeModi = "modi";
-
 class TFrmTenorPrice : public TFrmBase {
  public:
-  // Builds the window's controls for `mode` ("input" or "modi"); FormCreate reads the server.
-  explicit TFrmTenorPrice(std::string mode);
+  // ---- window/layout.cpp: builds the window's controls for `mode` ("input" or "modi")
+  TFrmTenorPrice(HostContext& context, std::string mode);
   ~TFrmTenorPrice() override;
-
-  // Creation against the server. False when it is abandoned: the caller then has no window.
-  // A creation that stops earlier sets closeOnShow and returns true.
-  bool FormCreate();
 
   // ---- controls (design names)
   ToolBar* Toolbar;
@@ -87,7 +80,7 @@ class TFrmTenorPrice : public TFrmBase {
   Label* Label4;
   Button* FlatSpeedButton2;
   Memo* MemoDjbz;
-  DataGrid* DBGrid1;
+  DataGrid* DBGrid1;  // the raw price lines of cdslsdzb, shown by a double click on Label4
   TAdvDBGridEh* adghide;
   zid::ImageList* ImageList;
   zid::ImageList* ImageListgoods;
@@ -95,71 +88,36 @@ class TFrmTenorPrice : public TFrmBase {
   MenuItem *N1, *N2, *N3, *N4, *N7;
   OpenDialog* OpenDialog1;
 
-  // ---- the bill's data sets
-  ClientDataSet cdszb{"cdszb"}, cdssp{"cdssp"}, cdslsdzb{"cdslsdzb"}, cdstm{"cdstm"},
-      cdsgys{"cdsgys"}, cdskb{"cdskb"}, cdssx{"cdssx"};
-  ClientDataSet cdsgetbm{"cdsgetbm"}, cdsgetsp{"cdsgetsp"}, cdshide{"cdshide"};
-  ClientDataSet cdstjlxda{"cdstjlxda"}, cdspub{"cdspub"};
-
-  // ---- window state
-  std::string mode;
-  std::string billYm;
-  std::string billNo;
-  bool executed = false;
-  bool modified = false;
-  bool closeOnShow = false;
-  LineNotes lineNotes;
-  std::string navCondition;
-  bool storePricing = false;
-  std::string storeDeptName;
-  int level1CategoryCount = 0;
-  int memberCardLimit = 0;
-  std::string adjustTypeCode, periodCode, adjustTypeCaption;
-  int billSerial = 0;
-  std::string billMakerCode;
-  bool importByGoodsNumber = true;
-  std::vector<int> chosenDepts;  // department tree positions; entry 0 the top-level category
-  bool batchFilling = false;
-  SysParamRecord params;
-
   // The dialogs the window keeps.
   TFrmSelectBM* FrmSelectBM() const { return selectBM_.get(); }
   TFrmTjlx* FrmTjlx() const { return tjlx_.get(); }
   // The type-ahead lookup, made at creation (null before).
   TDreamClass* DreamClass() const { return dream_.get(); }
 
-  // ---- the title: lblTitle and the caption
+  // The title: lblTitle and the caption; "限时限量定价单" + adjustTypeCaption + "录入" or
+  // "修改" by mode.
   std::string Title() const { return lblTitle->Caption(); }
   void SetTitle(const std::string& text);
-  // "限时限量定价单" + adjustTypeCaption + "录入" / "修改" by mode.
   std::string ModeTitle() const;
-  bool InputMode() const { return mode == kModeInput; }
-
-  // ---- master-detail
-  void ShowGoodsDetail(const std::string& code, int row);
-  void StoreDeptLines();
-  void StoreBarcodes();
-  void StoreBundles();
-  void StoreSuppliers();
-  static void DropGoodsRows(const std::string& code, ClientDataSet& dataSet);
-  // The goods grid's row change: checks the old line, stores its details, shows the new ones.
-  void acg_spRowChanging(int oldRow, int newRow, bool& allow);
-
-  // ---- price cells of the department grid
-  // Input tax rate of a goods row (0: the current one), as a fraction (13% gives 0.13).
-  double GoodsTaxRate(int goodsRow) const;
-  void DeriveLineCells(int row, double t);
-  void ShowOriginalPriceRow(int row, int goodsRow);
-  bool CheckGoodsLine(int goodsRow);
-  void ValidatePriceCell(int row, int col);
-  void acg_bmCellChanging(int oldRow, int oldCol, int newRow, int newCol, bool& allow);
+  bool InputMode() const { return state_.mode == kModeInput; }
   void HighlightGoodsRow();
-  // The first goods-grid row whose goods code is empty (the entry row).
-  int EntryRow() const;
 
-  // ---- loading and navigation
+  // ---- window/create.cpp: creation against the server. False when it is abandoned (the
+  // caller then has no window); a creation that stops earlier sets closeOnShow.
+  bool FormCreate();
+
+  // ---- window/handlers.cpp: message boxes owned by the window
+  void Inform(const std::string& text) const;
+  void Warn(const std::string& text, const std::string& caption = "警告") const;
+  bool Ask(const std::string& text, const std::string& caption = "提示") const;
+
+  // ---- commands/loading.cpp
   void LoadBill();
   void SetReadOnlyBill(bool on);
+  // Clears the six grids and gives each `rows` rows.
+  void ResetGrids(int rows);
+
+  // ---- commands/navigation.cpp
   void btnfirstClick();
   void btnpriorClick();
   void btnnextClick();
@@ -168,84 +126,128 @@ class TFrmTenorPrice : public TFrmBase {
   void btndateClick();
   void btnymClick();
 
-  // ---- departments
+  // ---- commands/goods_detail.cpp: the detail grids follow the current goods line
+  void ShowGoodsDetail(const std::string& code, int row);
+  void StoreDeptLines();
+  void StoreBarcodes();
+  void StoreBundles();
+  void StoreSuppliers();
+  // The goods grid's row change: checks the old line, stores its details, shows the new ones.
+  void acg_spRowChanging(int oldRow, int newRow, bool& allow);
+
+  // ---- commands/price_lines.cpp: the department grid's price cells
+  // Input tax rate of a goods row (0: the current one), as a fraction (13% gives 0.13).
+  double GoodsTaxRate(int goodsRow) const;
+  void ShowOriginalPriceRow(int row, int goodsRow);
+  bool CheckGoodsLine(int goodsRow);
+  void ValidatePriceCell(int row, int col);
+  void acg_bmCanEditCell(int row, int col, bool& canEdit) const;
+  void acg_bmCellChanging(int oldRow, int oldCol, int newRow, int newCol, bool& allow);
+  // The first goods-grid row whose goods code is empty (the entry row).
+  int EntryRow() const;
+
+  // ---- commands/goods_lines.cpp
+  void acg_spCanEditCell(int row, int col, bool& canEdit) const;
+  void InsertGoodsLine();
+  void DeleteGoodsLine();
+
+  // ---- commands/departments.cpp: the department tree and set, the department command
+  void btnbmClick();
   void BuildDepartmentTree();
   // The fixed selection of unit type "10"; false (closeOnShow set) when its categories lack.
   bool FixedDepartmentSelection();
   void CollectCheckedDepartments(std::vector<int>& set) const;
+
+  // ---- commands/department_lines.cpp
   // Fills cdsgetbm for one goods code from chosenDepts and returns its packet.
   PacketPtr DepartmentRequest(const std::string& goodsCode);
   // Raises the refusal when the reply's category lines lie outside the chosen category.
   void CheckDepartmentCategory(const Variant& lines) const;
   enum class LineMode { New, Loaded };
   void AppendDepartmentLines(const PacketPtr& lines, LineMode lineMode);
-  void btnbmClick();
   void DuplicateDepartmentLine();
   void DeleteDepartmentLine();
 
-  // ---- adjustment type and period
+  // ---- commands/adjust_type.cpp
   void btndqClick();
 
-  // ---- commands and keys
+  // ---- commands/goods_tree.cpp
+  void BuildGoodsTree();
+  void tv_goodsExpanding(TreeNode& node, bool& allow);
+
+  // ---- commands/keys.cpp: the keyboard map and the toolbar's small commands
+  void FormKeyDown(KeyCode& key, ShiftState shift);
   void btnInsertClick();
-  void InsertGoodsLine();
-  void DeleteGoodsLine();
   void btnDeleteClick();
   void btnExitClick();
   void btnhandClick();
   void tbnspClick();
-  void FormKeyDown(KeyCode& key, ShiftState shift);
   // The type-ahead list of the goods lookup is showing.
   bool LookupListOpen() const;
   // The shortcut help text, one line per entry.
   static const std::vector<std::string>& HelpLines();
 
-  // ---- goods tree
-  void BuildGoodsTree();
-  void tv_goodsExpanding(TreeNode& node, bool& allow);
-
-  // ---- grid helpers
-  // Empties a detail grid's body (rows from `firstRow` up to the first row whose `keyCol` is
-  // empty) by removing those rows; returns the row where new rows go.
-  static int EmptyDetailBody(StringGrid& grid, int firstRow, int keyCol);
-  // Clears the six grids and gives each `rows` rows.
-  void ResetGrids(int rows);
-
-  // ---- messages: owned by the window
-  void Inform(const std::string& text) const;
-  void Warn(const std::string& text, const std::string& caption = "警告") const;
-  bool Ask(const std::string& text, const std::string& caption = "提示") const;
-
  protected:
+  // window/settings.cpp: saves the layout, then the base window's close handling.
   void FormClose(CloseAction& action) override;
   // The host's user leaves: the exit command's question first.
   void ExitCommand() override { btnExitClick(); }
 
  private:
+  // window/layout.cpp, window/grids.cpp, window/data_sets.cpp
   void BuildLayout();
   void BuildToolbar();
   void BuildBillEditor();
   void BuildLowerPanels();
   void BuildNoteEditor();
-  void BindHandlers();
   void BuildGoodsGrid();
   void BuildDepartmentGrid();
   void BuildDetailGrids();
   void SetDepartmentHeaders();
   void CreateBillDataSets();
   void EmptyBillDataSets();
+  // window/handlers.cpp
+  void BindHandlers();
+  void BindCommands();
+  void BindGrids();
+  void BindPanels();
+  // window/create.cpp: creation step by step
+  enum class CreationStep { Next, Stop, Abandon };
+  bool CreationSteps();
+  CreationStep StopCreation();
+  void PrepareControls();
+  CreationStep ReadSystemParams();
+  CreationStep EnterStorePricing();
+  CreationStep ReadServerDates();
+  CreationStep ReadPricingLists();
+  CreationStep ReadOperator();
+  CreationStep ChooseDefaultDepartments();
+  CreationStep OpenFirstBill();
   void FormShow();
+  // window/settings.cpp
   void RestoreLayout();
   void SaveLayout();
-  bool CreationSteps();
-  void ShowTab(const std::string& tab);
-  void FocusKey(int digit);
-  void MoveToBill(int code, const std::string& request, const char* edgeMessage);
+  // commands/
   void LoadBillData(const Variant& bill);
   void FillGoodsRows(const PacketPtr& goods);
-  void FormatGoodsTaxRates();
   void AppendDetailRecords(const Variant& bill);
+  void MoveToBill(CallProcCode code, const char* edgeMessage);
+  void StoreDetail(const StringGrid& grid, int goodsCol, ClientDataSet& records,
+                   std::span<const rows::ColumnField> columns);
+  // The trimmed text of the bill number edit, which stored records carry.
+  std::string BillNoText() const;
+  void FormatGoodsTaxRates();
+  void BuildStoreDepartmentTree(TreeView& tree);
   bool LoadAdjustLists();
+  void ShowTab(const std::string& tab);
+  void FocusKey(int digit);
+
+  // The bill's data sets and the window's auxiliary ones (window/data_sets.cpp).
+  ClientDataSet cdszb{"cdszb"}, cdssp{"cdssp"}, cdslsdzb{"cdslsdzb"}, cdstm{"cdstm"},
+      cdsgys{"cdsgys"}, cdskb{"cdskb"}, cdssx{"cdssx"};
+  ClientDataSet cdsgetbm{"cdsgetbm"}, cdsgetsp{"cdsgetsp"}, cdshide{"cdshide"};
+  ClientDataSet cdstjlxda{"cdstjlxda"}, cdspub{"cdspub"};
+  BillState state_;
 
   std::unique_ptr<TFrmSelectBM> selectBM_;
   std::unique_ptr<TFrmSelectBill> selectBill_;
@@ -253,7 +255,6 @@ class TFrmTenorPrice : public TFrmBase {
   std::unique_ptr<TDreamClass> dream_;
   std::unique_ptr<DataSetSource> DataSource1_;
   bool creating_ = false;
-  bool removingLine_ = false;
 };
 
 }  // namespace zid

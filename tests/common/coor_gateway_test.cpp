@@ -14,7 +14,7 @@ TEST(CoorGateway, PassesArgumentsInOrderAndReturnsVarArguments) {
   coor->SetHandler([](std::int32_t id, std::span<Variant> args) -> Variant {
     if (id == dispid::CallProc2) {
       args[1] = Variant("0000000001");
-      args[2] = Variant::MakeArray(0, 10);
+      args[2] = bill::MakeBillArray();
       return Variant(true);
     }
     if (id == dispid::GetDBType) return Variant("SQLSERVER");
@@ -22,13 +22,13 @@ TEST(CoorGateway, PassesArgumentsInOrderAndReturnsVarArguments) {
     return Variant(false);
   });
 
-  Variant d1(JoinRequest({"202612", "3"})), d2 = Variant::MakeArray(0, 10);
-  EXPECT_TRUE(CallProc2(*coor, 1, d1, d2));
+  Variant d1(JoinRequest({"202612", "3"})), d2 = bill::MakeBillArray();
+  EXPECT_TRUE(CallProc2(*coor, CallProc2Code::StoreNewBill, d1, d2));
   EXPECT_EQ(d1.AsText(), "0000000001");
   const auto& call = coor->Calls().back();
   EXPECT_EQ(call.dispId, 700);
   ASSERT_EQ(call.args.size(), 3u);
-  EXPECT_EQ(call.args[0].AsInt(), 1);
+  EXPECT_EQ(call.args[0].AsInt(), CodeValue(CallProc2Code::StoreNewBill));
   EXPECT_EQ(call.args[1].AsText(), "202612\t3");
 
   Variant data;
@@ -56,7 +56,7 @@ TEST(CoorGateway, EachOperationUsesItsDispatchId) {
       {[&] { return GetCurDateTime(*coor, v); }, 6, 1},
       {[&] { return GetBaseInfo(*coor, 1, v); }, 10, 2},
       {[&] { return GetSysParams(*coor, v); }, 100, 1},
-      {[&] { return CallProc(*coor, 7, v); }, 607, 2},
+      {[&] { return CallProc(*coor, CallProcCode::PricingDepartments, v); }, 607, 2},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(c.call());

@@ -1,4 +1,4 @@
-// Executing bills (CallProc2 13) and the prices in effect it writes.
+// Executing bills (CallProc2 ExecuteBill) and the prices in effect it writes.
 
 #include "coordinator/bill_execute.h"
 
@@ -36,7 +36,7 @@ TEST_F(BillExecuteTest, LinesBecomePricesInEffectAndTheBillIsExecuted) {
             "1800220240115");
   EXPECT_EQ(Scalar("select count(*) from tbxsxljg where f_djh='0000000002'"), "9");
   // executed bills leave the navigation
-  EXPECT_EQ(Nav(3, std::string("202401\t") + kCond), "0000000003");
+  EXPECT_EQ(Nav(CallProcCode::FirstBill, std::string("202401\t") + kCond), "0000000003");
   EXPECT_FALSE(Execute("0000000002", "8002"));
   EXPECT_EQ(lastMessage_, "单据 0000000002 已执行，不能再次执行！");
 }
@@ -156,12 +156,6 @@ TEST(TimeWindows, OverlapIncludingWindowsPastMidnight) {
         << c.s1 << "-" << c.e1 << " / " << c.s2 << "-" << c.e2;
     EXPECT_EQ(coord::TimeWindowsOverlap(c.s2, c.e2, c.s1, c.e1), c.overlap);
   }
-}
-
-TEST(PolicyMacros, ExpandIntoQuotedValuesAndTheBareYearMonth) {
-  EXPECT_EQ(coord::ExpandPolicyMacros("[currq] [userid] [preny] [curny] tb[djny]_x [djh] [other]",
-                                      "20240115", "o'k", "0000000002", "202401"),
-            "'20240115' 'o''k' '202312' '202401' tb202401_x '0000000002' [other]");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "coordinator/bill_store.h"
 #include "coordinator_fixture.h"
 #include "platform/data_packet.h"
+#include "protocol/bill_array.h"
 
 namespace zid::test {
 
@@ -53,7 +54,7 @@ inline PacketPtr LinesPacket(const std::vector<TestLine>& lines) {
 // A whole bill: header by `maker`, one goods line and one barcode per goods, the lines.
 inline Variant BillArray(const std::string& maker, const std::vector<std::string>& goods,
                          const std::vector<TestLine>& lines, const std::string& note = "测试单据") {
-  Variant a = Variant::MakeArray(0, 10);
+  Variant a = bill::MakeBillArray();
   auto headerFields = coord::BillHeaderFields();
   headerFields.resize(8);  // what the window sends
   PacketBuilder h(std::move(headerFields));
@@ -64,7 +65,7 @@ inline Variant BillArray(const std::string& maker, const std::vector<std::string
   h.SetText(4, note);
   h.SetText(5, "02");
   h.SetInt(7, 0);
-  a[0] = h.Build();
+  a[bill::kHeaderSlot] = h.Build();
   PacketBuilder g({{"f_spbm", FieldType::Text, 20},
                    {"f_spmc", FieldType::Text, 60},
                    {"f_sl", FieldType::Float, 0},
@@ -87,9 +88,9 @@ inline Variant BillArray(const std::string& maker, const std::vector<std::string
     t.SetInt(1, 1);
     t.SetText(2, "69" + code);
   }
-  a[1] = g.Build();
-  a[2] = t.Build();
-  a[6] = LinesPacket(lines);
+  a[bill::kGoodsSlot] = g.Build();
+  a[bill::kBarcodeSlot] = t.Build();
+  a[bill::kDeptLineSlot] = LinesPacket(lines);
   return a;
 }
 
@@ -98,17 +99,17 @@ class BillTest : public CoordinatorTest {
   // CallProc2 1: the new number, or a failure with the server's texts.
   std::string StoreNew(const Variant& bill, const std::string& ym = "202401") {
     Variant d1(ym + "\t3"), d2 = bill;
-    if (!Proc2(1, d1, d2)) {
+    if (!Proc2(CallProc2Code::StoreNewBill, d1, d2)) {
       ADD_FAILURE() << Messages(d1);
       return {};
     }
     return d1.AsText();
   }
   // The refusal of a numbered service call that must fail.
-  std::string Refused2(std::int32_t code, const std::string& request, Variant data2 = {}) {
+  std::string Refused2(CallProc2Code code, const std::string& request, Variant data2 = {}) {
     Variant d1(request);
     if (Proc2(code, d1, data2)) {
-      ADD_FAILURE() << "CallProc2 " << code << " '" << request << "' succeeded";
+      ADD_FAILURE() << "CallProc2 " << CodeValue(code) << " '" << request << "' succeeded";
       return {};
     }
     return Messages(d1);
@@ -116,17 +117,17 @@ class BillTest : public CoordinatorTest {
   bool Execute(const std::string& no, const std::string& op = "8001",
                const std::string& ym = "202401") {
     Variant d1("3\t" + ym + "\t" + kToday + "\t" + op + "\t名字\t" + no), d2;
-    const bool ok = Proc2(13, d1, d2);
+    const bool ok = Proc2(CallProc2Code::ExecuteBill, d1, d2);
     lastMessage_ = ok ? "" : Messages(d1);
     return ok;
   }
   Variant Load(const std::string& no, const std::string& op, std::string* inRange = nullptr) {
     Variant d1("202401\t" + no + "\t3\t" + op), d2;
-    EXPECT_TRUE(Proc2(11, d1, d2)) << Messages(d1);
+    EXPECT_TRUE(Proc2(CallProc2Code::LoadBill, d1, d2)) << Messages(d1);
     if (inRange) *inRange = d1.AsText();
     return d2;
   }
-  std::string Nav(std::int32_t code, const std::string& request) {
+  std::string Nav(CallProcCode code, const std::string& request) {
     Variant d(request);
     EXPECT_TRUE(Proc(code, d)) << Messages(d);
     return d.AsText();

@@ -11,34 +11,35 @@ class BillNavigationTest : public BillTest {};
 
 TEST_F(BillNavigationTest, FirstLastPreviousNextAmongUnexecutedBills) {
   const std::string ym = "202401\t";
-  EXPECT_EQ(Nav(2, ym + kCond), "0000000005");
-  EXPECT_EQ(Nav(3, ym + kCond), "0000000002");  // 0000000001 is executed
-  EXPECT_EQ(Nav(4, ym + "0000000004\t" + kCond), "0000000003");
-  EXPECT_EQ(Nav(5, ym + "0000000003\t" + kCond), "0000000004");
+  EXPECT_EQ(Nav(CallProcCode::LastBill, ym + kCond), "0000000005");
+  EXPECT_EQ(Nav(CallProcCode::FirstBill, ym + kCond), "0000000002");  // 0000000001 is executed
+  EXPECT_EQ(Nav(CallProcCode::PriorBill, ym + "0000000004\t" + kCond), "0000000003");
+  EXPECT_EQ(Nav(CallProcCode::NextBill, ym + "0000000003\t" + kCond), "0000000004");
   // at either end the same number comes back
-  EXPECT_EQ(Nav(4, ym + "0000000002\t" + kCond), "0000000002");
-  EXPECT_EQ(Nav(5, ym + "0000000005\t" + kCond), "0000000005");
+  EXPECT_EQ(Nav(CallProcCode::PriorBill, ym + "0000000002\t" + kCond), "0000000002");
+  EXPECT_EQ(Nav(CallProcCode::NextBill, ym + "0000000005\t" + kCond), "0000000005");
   // the making-date command's condition, and a date without bills
-  EXPECT_EQ(Nav(3, ym + kCond + " and f_zdrq='20240115'"), "0000000002");
-  EXPECT_EQ(Nav(3, ym + kCond + " and f_zdrq='20240116'"), "0");
+  EXPECT_EQ(Nav(CallProcCode::FirstBill, ym + kCond + " and f_zdrq='20240115'"), "0000000002");
+  EXPECT_EQ(Nav(CallProcCode::FirstBill, ym + kCond + " and f_zdrq='20240116'"), "0");
   // store pricing mode sees only store numbers
-  EXPECT_EQ(Nav(2, ym + kCond + " and f_djh>=9000000001"), "0");
+  EXPECT_EQ(Nav(CallProcCode::LastBill, ym + kCond + " and f_djh>=9000000001"), "0");
   // a month without any bill table
-  EXPECT_EQ(Nav(2, std::string("202311\t") + kCond), "0");
-  EXPECT_EQ(Nav(5, std::string("202311\t0000000001\t") + kCond), "0000000001");
+  EXPECT_EQ(Nav(CallProcCode::LastBill, std::string("202311\t") + kCond), "0");
+  EXPECT_EQ(Nav(CallProcCode::NextBill, std::string("202311\t0000000001\t") + kCond), "0000000001");
 }
 
 TEST_F(BillNavigationTest, BadRequestsAreRefused) {
   Variant badYm(std::string("2024-1\t") + kCond);
-  EXPECT_FALSE(Proc(2, badYm));
+  EXPECT_FALSE(Proc(CallProcCode::LastBill, badYm));
   EXPECT_EQ(Messages(badYm), "单据年月 '2024-1' 不合法");
   Variant writes(std::string("202401\t1=1; delete from tb202401_spdj_zb"));
-  EXPECT_FALSE(Proc(2, writes));
+  EXPECT_FALSE(Proc(CallProcCode::LastBill, writes));
   EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb"), "5");
   Variant missing(std::string("202401"));
-  EXPECT_FALSE(Proc(4, missing));
+  EXPECT_FALSE(Proc(CallProcCode::PriorBill, missing));
   Variant unknown(std::string("x"));
-  EXPECT_FALSE(Proc(99, unknown));
+  EXPECT_FALSE(Proc(static_cast<CallProcCode>(99), unknown));
+  EXPECT_EQ(Messages(unknown), "不支持的服务代码 99");
 }
 
 TEST_F(BillNavigationTest, NumbersFollowOneSequencePerMonthAndSeries) {
@@ -51,15 +52,18 @@ TEST_F(BillNavigationTest, NumbersFollowOneSequencePerMonthAndSeries) {
   EXPECT_EQ(StoreNew(store), "9000000002");
   // a deleted number is not given again
   Variant del("202401\t0000000006"), none;
-  ASSERT_TRUE(Proc2(3, del, none)) << Messages(del);
+  ASSERT_TRUE(Proc2(CallProc2Code::DeleteBill, del, none)) << Messages(del);
   EXPECT_EQ(StoreNew(bill), "0000000007");
   // navigation in store pricing mode now finds the store bills
-  EXPECT_EQ(Nav(3, std::string("202401\t") + kCond + " and f_djh>=9000000001"), "9000000001");
+  EXPECT_EQ(
+      Nav(CallProcCode::FirstBill, std::string("202401\t") + kCond + " and f_djh>=9000000001"),
+      "9000000001");
 }
 
 TEST_F(BillNavigationTest, AStoreInstallationNumbersEveryBillAsAStore) {
   Reopen(DemoOptions{40, "02", kToday});
-  EXPECT_EQ(Nav(2, std::string("202401\t") + kCond + " and f_djh>=9000000001"), "9000000002");
+  EXPECT_EQ(Nav(CallProcCode::LastBill, std::string("202401\t") + kCond + " and f_djh>=9000000001"),
+            "9000000002");
   const Variant bill = BillArray("8101", {"01010001"}, {{"01010001", "0001"}});
   EXPECT_EQ(StoreNew(bill), "9000000003");
 }

@@ -28,7 +28,7 @@ TEST_F(BillStoreTest, AStoredBillLoadsBackWhole) {
   ASSERT_TRUE(a.IsArray());
   EXPECT_EQ(a.Array().HighBound(), 10);
 
-  const DataPacket& h = *a[0].Packet();
+  const DataPacket& h = *a[bill::kHeaderSlot].Packet();
   EXPECT_EQ(h.AsText(0, h.FieldIndex("f_djh")), no);
   EXPECT_EQ(h.AsText(0, h.FieldIndex("f_zdrbm")), "8002");
   EXPECT_EQ(h.AsText(0, h.FieldIndex("f_djbz")), "测试单据");
@@ -37,22 +37,22 @@ TEST_F(BillStoreTest, AStoredBillLoadsBackWhole) {
   EXPECT_EQ(h.AsText(0, h.FieldIndex("f_zxbz")), "0");
   EXPECT_EQ(h.AsText(0, h.FieldIndex("f_xh")), "0");
 
-  const DataPacket& g = *a[1].Packet();
+  const DataPacket& g = *a[bill::kGoodsSlot].Packet();
   EXPECT_EQ(Column(g, "f_spbm"), (std::vector<std::string>{"01010001", "01020001"}));
   EXPECT_EQ(Column(g, "f_djbz"), (std::vector<std::string>{"备注01010001", "备注01020001"}));
   EXPECT_EQ(Column(g, "f_csmc")[1], "金禾粮油集团");
   EXPECT_LT(g.FindField("f_xpbz"), 0);
   EXPECT_GE(g.FindField("f_jyqy"), 0);
 
-  const DataPacket& l = *a[6].Packet();
+  const DataPacket& l = *a[bill::kDeptLineSlot].Packet();
   EXPECT_EQ(Column(l, "f_bmbm"), (std::vector<std::string>{"0001", "0101", "1001"}));
   EXPECT_EQ(Column(l, "f_xsxl_xsdj"), (std::vector<std::string>{"3.5", "90", "15.5"}));
   EXPECT_EQ(Column(l, "f_jgfs"), (std::vector<std::string>{"0", "1", "0"}));
   EXPECT_EQ(Column(l, "f_jssj"), (std::vector<std::string>{"1200", "2359", "2200"}));
-  EXPECT_EQ(Column(*a[2].Packet(), "f_sptm"),
+  EXPECT_EQ(Column(*a[bill::kBarcodeSlot].Packet(), "f_sptm"),
             (std::vector<std::string>{"6901010001", "6901020001"}));
-  EXPECT_EQ(a[3].Packet()->RowCount(), 0u);
-  EXPECT_TRUE(a[5].IsEmpty());
+  EXPECT_EQ(a[bill::kSupplierSlot].Packet()->RowCount(), 0u);
+  for (int empty : bill::kEmptySlots) EXPECT_TRUE(a[empty].IsEmpty());
 }
 
 TEST_F(BillStoreTest, ReplacingRewritesTheWholeBill) {
@@ -60,7 +60,7 @@ TEST_F(BillStoreTest, ReplacingRewritesTheWholeBill) {
       BillArray("8001", {"01010001", "01020001"}, {{"01010001", "0001"}, {"01020001", "0002"}}));
   Variant d1("202401\t" + no + "\t3"),
       d2 = BillArray("8001", {"01030001"}, {{"01030001", "0005", 1, 4.4}}, "改过的");
-  ASSERT_TRUE(Proc2(2, d1, d2)) << Messages(d1);
+  ASSERT_TRUE(Proc2(CallProc2Code::ReplaceBill, d1, d2)) << Messages(d1);
   EXPECT_EQ(Count("sp", no), "1");
   EXPECT_EQ(Count("lsdzb", no), "1");
   EXPECT_EQ(Count("tm", no), "1");
@@ -72,11 +72,12 @@ TEST_F(BillStoreTest, ABillOutsideTheMakersRangeIsNotStored) {
   // 0005 belongs to 华南区门店, which 8002 does not hold; 01 itself neither
   const Variant bill = BillArray(
       "8002", {"01010001"}, {{"01010001", "0001"}, {"01010001", "0005"}, {"01010001", "01", 0}});
-  EXPECT_EQ(Refused2(1, "202401\t3", bill), "部门 0005, 01 不在 8002 的分管范围内，不能保存！");
+  EXPECT_EQ(Refused2(CallProc2Code::StoreNewBill, "202401\t3", bill),
+            "部门 0005, 01 不在 8002 的分管范围内，不能保存！");
   EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb"), "5");
   // replacing a bill of 8002's with such lines is refused the same way, whatever maker is sent
   Variant lines = BillArray("8001", {"01010001"}, {{"01010001", "0005"}});
-  EXPECT_EQ(Refused2(2, "202401\t0000000002\t3", lines),
+  EXPECT_EQ(Refused2(CallProc2Code::ReplaceBill, "202401\t0000000002\t3", lines),
             "部门 0005 不在 8002 的分管范围内，不能保存！");
   EXPECT_EQ(Count("lsdzb", "0000000002"), "9");
 }
@@ -93,26 +94,32 @@ TEST_F(BillStoreTest, LoadingTellsWhetherEveryDepartmentIsTheOperators) {
 
 TEST_F(BillStoreTest, RefusalsOfMissingExecutedAndMalformedBills) {
   struct Case {
-    std::int32_t code;
+    CallProc2Code code;
     std::string request;
     Variant data2;
     std::string message;
   };
   const Variant ok = BillArray("8001", {"01010001"}, {{"01010001", "0001"}});
   const Case cases[] = {
-      {11, "202401\t0\t3\t8001", {}, "单据 0 不存在"},
-      {11, "202311\t0000000001\t3\t8001", {}, "单据 0000000001 不存在"},
-      {11, "202401\t0000000002\t3\t7777", {}, "职员 7777 不存在"},
-      {11, "202401\t0000000002\t4\t8001", {}, "单据 0000000002 不是类型 4 的单据"},
-      {2, "202401\t0000000001\t3", ok, "单据 0000000001 已执行，不能保存！"},
-      {2, "202401\t0000000099\t3", ok, "单据 0000000099 不存在"},
-      {3, "202401\t0000000001", {}, "单据 0000000001 已执行，不能删除！"},
-      {1, "202401\t3", BillArray("8001", {}, {}), "空单据不能保存！"},
-      {1, "202401\t3", BillArray("7777", {"01010001"}, {}), "职员 7777 不存在"},
-      {1, "202401\t3", BillArray("8001", {"99999999"}, {}), "商品 99999999 不存在，不能保存！"},
-      {1, "2024\t3", ok, "单据年月 '2024' 不合法"},
-      {1, "202401\tx", ok, "单据类型 'x' 不合法"},
-      {1, "202401\t3", Variant("not an array"), "单据数据应当是数组"},
+      {CallProc2Code::LoadBill, "202401\t0\t3\t8001", {}, "单据 0 不存在"},
+      {CallProc2Code::LoadBill, "202311\t0000000001\t3\t8001", {}, "单据 0000000001 不存在"},
+      {CallProc2Code::LoadBill, "202401\t0000000002\t3\t7777", {}, "职员 7777 不存在"},
+      {CallProc2Code::LoadBill,
+       "202401\t0000000002\t4\t8001",
+       {},
+       "单据 0000000002 不是类型 4 的单据"},
+      {CallProc2Code::ReplaceBill, "202401\t0000000001\t3", ok,
+       "单据 0000000001 已执行，不能保存！"},
+      {CallProc2Code::ReplaceBill, "202401\t0000000099\t3", ok, "单据 0000000099 不存在"},
+      {CallProc2Code::DeleteBill, "202401\t0000000001", {}, "单据 0000000001 已执行，不能删除！"},
+      {CallProc2Code::StoreNewBill, "202401\t3", BillArray("8001", {}, {}), "空单据不能保存！"},
+      {CallProc2Code::StoreNewBill, "202401\t3", BillArray("7777", {"01010001"}, {}),
+       "职员 7777 不存在"},
+      {CallProc2Code::StoreNewBill, "202401\t3", BillArray("8001", {"99999999"}, {}),
+       "商品 99999999 不存在，不能保存！"},
+      {CallProc2Code::StoreNewBill, "2024\t3", ok, "单据年月 '2024' 不合法"},
+      {CallProc2Code::StoreNewBill, "202401\tx", ok, "单据类型 'x' 不合法"},
+      {CallProc2Code::StoreNewBill, "202401\t3", Variant("not an array"), "单据数据应当是数组"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Refused2(c.code, c.request, c.data2), c.message) << c.request;
@@ -126,7 +133,8 @@ TEST_F(BillStoreTest, AFailedStoreLeavesNothingBehind) {
                   "when new.f_bmbm='0006' begin select raise(abort, '磁盘已满'); end");
   const Variant bill =
       BillArray("8001", {"01010001", "01020001"}, {{"01010001", "0001"}, {"01020001", "0006"}});
-  EXPECT_NE(Refused2(1, "202401\t3", bill).find("磁盘已满"), std::string::npos);
+  EXPECT_NE(Refused2(CallProc2Code::StoreNewBill, "202401\t3", bill).find("磁盘已满"),
+            std::string::npos);
   EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb"), "5");
   EXPECT_EQ(Count("sp", "0000000006"), "0");
   EXPECT_EQ(Count("tm", "0000000006"), "0");
@@ -136,7 +144,7 @@ TEST_F(BillStoreTest, AFailedStoreLeavesNothingBehind) {
 
   // a replace that fails keeps the old bill as it was
   Variant d1(std::string("202401\t0000000004\t3")), d2 = bill;
-  EXPECT_FALSE(Proc2(2, d1, d2));
+  EXPECT_FALSE(Proc2(CallProc2Code::ReplaceBill, d1, d2));
   EXPECT_EQ(Count("lsdzb", "0000000004"), "4");
   EXPECT_EQ(Scalar("select f_djbz from tb202401_spdj_zb where f_djh='0000000004'"), "日化跨区特价");
 }
@@ -150,20 +158,22 @@ TEST_F(BillStoreTest, ATextWhereANumberBelongsIsRefused) {
   l.SetText(0, "01010001");
   l.SetText(1, "0001");
   l.SetText(2, "十块");
-  bill[6] = l.Build();
-  EXPECT_EQ(Refused2(1, "202401\t3", bill), "字段 f_xsxl_xsdj 的值 '十块' 不是数字");
+  bill[bill::kDeptLineSlot] = l.Build();
+  EXPECT_EQ(Refused2(CallProc2Code::StoreNewBill, "202401\t3", bill),
+            "字段 f_xsxl_xsdj 的值 '十块' 不是数字");
   EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb"), "5");
 }
 
 TEST_F(BillStoreTest, DeletingRemovesTheBillAndItsDetails) {
   Variant d1(std::string("202401\t0000000002")), d2;
-  ASSERT_TRUE(Proc2(3, d1, d2)) << Messages(d1);
+  ASSERT_TRUE(Proc2(CallProc2Code::DeleteBill, d1, d2)) << Messages(d1);
   for (const char* t : {"zb", "sp", "tm", "gys", "kb", "lsdzb", "sx"})
     EXPECT_EQ(Count(t, "0000000002"), "0") << t;
-  EXPECT_EQ(Refused2(3, "202401\t0000000002"), "单据 0000000002 不存在");
+  EXPECT_EQ(Refused2(CallProc2Code::DeleteBill, "202401\t0000000002"), "单据 0000000002 不存在");
   // a bill whose lines left its maker's range cannot be deleted through it
   ExecuteSetupSql(Db(), "delete from tbzydjbm where f_zybm='8002' and f_bmflbm='0201'");
-  EXPECT_EQ(Refused2(3, "202401\t0000000003"), "部门 1001 不在 8002 的分管范围内，不能删除！");
+  EXPECT_EQ(Refused2(CallProc2Code::DeleteBill, "202401\t0000000003"),
+            "部门 1001 不在 8002 的分管范围内，不能删除！");
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "coordinator/embedded_coordinator.h"
+#include "coordinator/testing/setup_sql.h"
 #include "platform/data_packet.h"
 #include "platform/errors.h"
+#include "protocol/services.h"
 #include "support/temp_dir.h"
 
 namespace zid::test {
@@ -62,14 +64,14 @@ class CoordinatorTest : public ::testing::Test {
   }
 
   // A numbered service: the success flag; `data` holds what came back.
-  bool Proc(std::int32_t code, Variant& data) {
-    std::vector<Variant> args{Variant(code), data};
+  bool Proc(CallProcCode code, Variant& data) {
+    std::vector<Variant> args{Variant(CodeValue(code)), data};
     const bool ok = Call(dispid::CallProc, args);
     data = args[1];
     return ok;
   }
-  bool Proc2(std::int32_t code, Variant& data1, Variant& data2) {
-    std::vector<Variant> args{Variant(code), data1, data2};
+  bool Proc2(CallProc2Code code, Variant& data1, Variant& data2) {
+    std::vector<Variant> args{Variant(CodeValue(code)), data1, data2};
     const bool ok = Call(dispid::CallProc2, args);
     data1 = args[1];
     data2 = args[2];

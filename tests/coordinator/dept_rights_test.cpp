@@ -12,7 +12,7 @@ class DeptRightsTest : public BillTest {
  protected:
   PacketPtr Tree(const std::string& op) {
     Variant d("0\t" + op);
-    EXPECT_TRUE(Proc(7, d)) << Messages(d);
+    EXPECT_TRUE(Proc(CallProcCode::PricingDepartments, d)) << Messages(d);
     return d.IsPacket() ? d.Packet() : DataPacket::Empty({});
   }
   static std::vector<std::string> Rows(const DataPacket& p) {
@@ -53,7 +53,7 @@ TEST_F(DeptRightsTest, NoRightsGiveAnEmptyPacketAndUnknownEmployeesAreRefused) {
   EXPECT_EQ(none->RowCount(), 0u);
   EXPECT_GE(none->FindField("f_bmflbm"), 0);
   Variant unknown(std::string("0\t7777"));
-  EXPECT_FALSE(Proc(7, unknown));
+  EXPECT_FALSE(Proc(CallProcCode::PricingDepartments, unknown));
   EXPECT_EQ(Messages(unknown), "职员 7777 不存在");
 }
 
@@ -80,25 +80,28 @@ TEST_F(DeptRightsTest, GoodsRequestGivesOneLinePerRequestedDepartmentInOrder) {
       "01010001",
       {{1, "0003", "0101"}, {0, "0102", "0102"}, {1, "2001", "03"}, {1, "0001", "0101"}}));
   Variant d2;
-  ASSERT_TRUE(Proc2(5, d1, d2)) << Messages(d1);
+  ASSERT_TRUE(Proc2(CallProc2Code::GoodsForDepartments, d1, d2)) << Messages(d1);
   ASSERT_TRUE(d2.IsArray());
   EXPECT_EQ(d2.Array().lowBound, 0);
   EXPECT_EQ(d2.Array().HighBound(), 10);
   for (int empty : {0, 5, 7, 8, 9}) EXPECT_TRUE(d2[empty].IsEmpty()) << empty;
 
-  const DataPacket& goods = *d2[1].Packet();
+  const DataPacket& goods = *d2[bill::kGoodsSlot].Packet();
   ASSERT_EQ(goods.RowCount(), 1u);
   EXPECT_EQ(goods.AsText(0, goods.FieldIndex("f_spmc")), "乐口原味薯片");
   EXPECT_EQ(goods.AsText(0, goods.FieldIndex("f_csmc")), "上海乐口食品有限公司");
   EXPECT_EQ(goods.AsText(0, goods.FieldIndex("f_jyqy")), "0");
   EXPECT_LT(goods.FindField("f_xpbz"), 0);
-  EXPECT_EQ(d2[2].Packet()->RowCount(), 2u);  // unit and case barcodes
-  EXPECT_EQ(d2[3].Packet()->RowCount(), 2u);  // two suppliers
-  EXPECT_EQ(d2[3].Packet()->AsText(0, d2[3].Packet()->FieldIndex("f_gysmc")),
+  EXPECT_EQ(d2[bill::kBarcodeSlot].Packet()->RowCount(), 2u);   // unit and case barcodes
+  EXPECT_EQ(d2[bill::kSupplierSlot].Packet()->RowCount(), 2u);  // two suppliers
+  EXPECT_EQ(d2[bill::kSupplierSlot].Packet()->AsText(
+                0, d2[bill::kSupplierSlot].Packet()->FieldIndex("f_gysmc")),
             "华东食品批发有限公司");
-  EXPECT_EQ(d2[10].Packet()->AsText(0, d2[10].Packet()->FieldIndex("f_sxmc")), "新品");
+  EXPECT_EQ(d2[bill::kAttributeSlot].Packet()->AsText(
+                0, d2[bill::kAttributeSlot].Packet()->FieldIndex("f_sxmc")),
+            "新品");
 
-  const DataPacket& l = *d2[6].Packet();
+  const DataPacket& l = *d2[bill::kDeptLineSlot].Packet();
   EXPECT_EQ(Column(l, "f_bmbm"), (std::vector<std::string>{"0003", "0102", "2001", "0001"}));
   EXPECT_EQ(Column(l, "f_plxh"), (std::vector<std::string>{"1", "2", "3", "4"}));
   EXPECT_EQ(Column(l, "f_bmmc"),
@@ -123,27 +126,27 @@ TEST_F(DeptRightsTest, GoodsRequestGivesOneLinePerRequestedDepartmentInOrder) {
 TEST_F(DeptRightsTest, GoodsRequestRefusesUnknownDepartments) {
   Variant d1(DeptRequest("01010001", {{1, "0001", "0101"}, {1, "7777", "0101"}, {0, "88", "88"}}));
   Variant d2;
-  EXPECT_FALSE(Proc2(5, d1, d2));
+  EXPECT_FALSE(Proc2(CallProc2Code::GoodsForDepartments, d1, d2));
   EXPECT_EQ(Messages(d1), "部门或部门分类 7777, 88 不存在");
 }
 
 TEST_F(DeptRightsTest, WithoutChosenDepartmentsEveryDepartmentOfTheRange) {
   Variant d1(std::string("01010001\t3\t8002")), d2;
-  ASSERT_TRUE(Proc2(12, d1, d2)) << Messages(d1);
-  const DataPacket& l = *d2[6].Packet();
+  ASSERT_TRUE(Proc2(CallProc2Code::GoodsForRange, d1, d2)) << Messages(d1);
+  const DataPacket& l = *d2[bill::kDeptLineSlot].Packet();
   EXPECT_EQ(Column(l, "f_bmbm"),
             (std::vector<std::string>{"0001", "0002", "0003", "0004", "1001", "1004"}));
   EXPECT_EQ(Column(l, "f_flbm"),
             (std::vector<std::string>{"0101", "0101", "0101", "0101", "0201", "0201"}));
   // the head office's range also has the department "01" holds directly, under "其它"
   Variant h1(std::string("01010001\t3\t8001")), h2;
-  ASSERT_TRUE(Proc2(12, h1, h2));
-  const auto depts = Column(*h2[6].Packet(), "f_bmbm");
+  ASSERT_TRUE(Proc2(CallProc2Code::GoodsForRange, h1, h2));
+  const auto depts = Column(*h2[bill::kDeptLineSlot].Packet(), "f_bmbm");
   EXPECT_EQ(depts.back(), "0901");
-  EXPECT_EQ(Column(*h2[6].Packet(), "f_flbm").back(), "其它");
+  EXPECT_EQ(Column(*h2[bill::kDeptLineSlot].Packet(), "f_flbm").back(), "其它");
 
   Variant g1(std::string("99999999\t3\t8002")), g2;
-  EXPECT_FALSE(Proc2(12, g1, g2));
+  EXPECT_FALSE(Proc2(CallProc2Code::GoodsForRange, g1, g2));
   EXPECT_EQ(Messages(g1), "商品 99999999 不存在");
 }
 

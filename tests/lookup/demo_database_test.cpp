@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "coordinator/embedded_coordinator.h"
+#include "coordinator/testing/setup_sql.h"
 #include "lookup/goods_right.h"
 #include "lookup/sys_params.h"
 #include "lookup_fixture.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "module/host_context.h"
+#include "common/host_context.h"
 #include "module/host_fixture.h"
 #include "platform/scripted_ui.h"
 #include "platform/settings_path.h"

@@ -14,7 +14,7 @@
 #include "qt/grid_canvas.h"
 #include "qt/style.h"
 #include "qt_fixture.h"
-#include "tenorprice/select_bm.h"
+#include "tenorprice/dialogs/select_bm.h"
 
 namespace zid {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <QProcess>
 
+#include "common/base_form.h"
 #include "coordinator/embedded_coordinator.h"
-#include "module/base_form.h"
 #include "qt_fixture.h"
 #include "zid/host_api.h"
 

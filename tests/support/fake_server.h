@@ -8,13 +8,16 @@
 #include <set>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/coor_disp.h"
 #include "platform/data_packet.h"
 #include "platform/recordset.h"
+#include "protocol/bill_array.h"
+#include "protocol/bill_fields.h"
+#include "protocol/requests.h"
 #include "support/fake_coordinator.h"
-#include "tenorprice/bill_fields.h"
 
 namespace zid::testing {
 
@@ -106,7 +109,7 @@ inline PacketPtr DeptLinePacket(const std::vector<Goods>& goods) {
 }
 
 inline Variant BillArray(const Bill& b) {
-  Variant a = Variant::MakeArray(0, bill::kBillArrayHigh);
+  Variant a = bill::MakeBillArray();
   a[bill::kHeaderSlot] =
       Variant(MakePacket({Tx("f_djh"), Tx("f_zdrq"), Tx("f_zdrbm"), Tx("f_zdrmc"), Tx("f_djbz"),
                           Tx("f_Lxbm"), Tx("f_dqbm"), In("f_xh"), In("f_zxbz")},
@@ -140,12 +143,10 @@ inline Variant BillArray(const Bill& b) {
   return a;
 }
 
-// Rows of the department request (code 7): f_qt, f_bmflbm, f_bmflmc, f_jb, f_mj, f_bmlx,
-// f_bmbm, f_bmmc.
+// Rows of the department request (CallProc PricingDepartments), in the order of
+// bill::DeptTreeFields.
 inline PacketPtr DepartmentRows(const std::vector<Row>& rows) {
-  return MakePacket({In("f_qt"), Tx("f_bmflbm"), Tx("f_bmflmc"), In("f_jb"), In("f_mj"),
-                     In("f_bmlx"), Tx("f_bmbm"), Tx("f_bmmc")},
-                    rows);
+  return MakePacket(bill::DeptTreeFields(), rows);
 }
 
 class FakeServer {
@@ -165,11 +166,33 @@ class FakeServer {
       {0, "0102", "西区", 2, 1, 0, "", ""},         {0, "0102", "西区", 2, 1, 1, "1003", "三店"},
       {1, "01", "", 1, 1, 1, "1009", "直营店"}};
   std::vector<Bill> bills;
-  std::set<std::string>
-      failing;  // operation names: "GetSysParams", "CallProc7", "query:tbTjdq", ...
+  // Operation names: "GetSysParams", "query:tbTjdq", a CallProc code (FailProc), ...
+  std::set<std::string> failing;
   std::map<std::string, int> succeedTimes;  // an operation that fails after so many calls
   std::vector<std::string> queries;
-  std::vector<std::pair<int, std::string>> procs;  // code, request text
+  // The numbered calls received: CallProc, CallProc2 or both, by code, with their text.
+  struct ProcCall {
+    int proc;  // 1: CallProc, 2: CallProc2
+    std::int32_t code;
+    std::string request;
+  };
+  std::vector<ProcCall> procs;
+
+  static std::string Name(CallProcCode code) {
+    return "CallProc" + std::to_string(CodeValue(code));
+  }
+  static std::string Name(CallProc2Code code) {
+    return "CallProc2_" + std::to_string(CodeValue(code));
+  }
+  // The calls with this code, in order.
+  template <class Code>
+  std::vector<std::string> Requests(Code code) const {
+    std::vector<std::string> out;
+    for (const ProcCall& p : procs)
+      if (p.proc == (std::is_same_v<Code, CallProcCode> ? 1 : 2) && p.code == CodeValue(code))
+        out.push_back(p.request);
+    return out;
+  }
 
   FakeCoordinator& Coordinator() { return *coor_; }
   ICoorDisp* Disp() { return coor_.Get(); }
@@ -242,29 +265,17 @@ class FakeServer {
     return n;
   }
 
-  static std::vector<std::string> Fields(const std::string& text) {
-    std::vector<std::string> out(1);
-    for (char c : text) {
-      if (c == '\t') {
-        out.emplace_back();
-      } else {
-        out.back() += c;
-      }
-    }
-    return out;
-  }
-
-  Variant Proc(int code, Variant& data) {
+  Variant Proc(CallProcCode code, Variant& data) {
     const std::string request = data.AsText();
-    procs.push_back({code, request});
-    if (failing.count("CallProc" + std::to_string(code))) return Fail(data);
-    const auto f = Fields(request);
+    procs.push_back({1, CodeValue(code), request});
+    if (failing.count(Name(code))) return Fail(data);
+    const auto f = SplitRequest(request);
     const auto n = Numbers();
-    if (code == 7) {
+    if (code == CallProcCode::PricingDepartments) {
       data = Variant(DepartmentRows(departments));
       return Variant(true);
     }
-    if (code == 2 || code == 3) {
+    if (code == CallProcCode::LastBill || code == CallProcCode::FirstBill) {
       std::vector<std::string> pool = n;
       if (const size_t at = f[1].find("f_zdrq='"); at != std::string::npos) {
         const std::string day = f[1].substr(at + 8, 8);
@@ -273,15 +284,17 @@ class FakeServer {
           if (b.makingDate == day) pool.push_back(b.no);
         }
       }
-      data = Variant(pool.empty() ? std::string("0") : code == 2 ? pool.back() : pool.front());
+      data = Variant(pool.empty()                     ? std::string("0")
+                     : code == CallProcCode::LastBill ? pool.back()
+                                                      : pool.front());
       return Variant(true);
     }
-    if (code == 4 || code == 5) {
+    if (NavigationRequest::Steps(code)) {
       const auto it = std::find(n.begin(), n.end(), f[1]);
       std::string r = f[1];
       if (it != n.end()) {
-        if (code == 4 && it != n.begin()) r = *(it - 1);
-        if (code == 5 && it + 1 != n.end()) r = *(it + 1);
+        if (code == CallProcCode::PriorBill && it != n.begin()) r = *(it - 1);
+        if (code == CallProcCode::NextBill && it + 1 != n.end()) r = *(it + 1);
       }
       data = Variant(r);
       return Variant(true);
@@ -289,12 +302,11 @@ class FakeServer {
     return Fail(data);
   }
 
-  Variant Proc2(int code, Variant& data1, Variant& data2) {
-    procs.push_back({code + 1000, data1.AsText()});
-    if (failing.count("CallProc2_" + std::to_string(code))) return Fail(data1);
-    if (code == 11) {
-      const auto f = Fields(data1.AsText());
-      const Bill* b = FindBill(f[1]);
+  Variant Proc2(CallProc2Code code, Variant& data1, Variant& data2) {
+    procs.push_back({2, CodeValue(code), data1.AsText()});
+    if (failing.count(Name(code))) return Fail(data1);
+    if (code == CallProc2Code::LoadBill) {
+      const Bill* b = FindBill(LoadBillRequest::Parse(data1.AsText()).billNo);
       if (!b) return Fail(data1);
       data1 = Variant(b->foreign ? "0" : "1");
       data2 = BillArray(*b);
@@ -330,8 +342,9 @@ class FakeServer {
             MakePacket({Tx("f_spbm"), Tx("f_spmc"), In("f_mj"), In("f_jb")}, rows))));
         return Variant(true);
       }
-      case dispid::CallProc: return Proc(static_cast<int>(args[0].AsInt()), args[1]);
-      case dispid::CallProc2: return Proc2(static_cast<int>(args[0].AsInt()), args[1], args[2]);
+      case dispid::CallProc: return Proc(static_cast<CallProcCode>(args[0].AsInt()), args[1]);
+      case dispid::CallProc2:
+        return Proc2(static_cast<CallProc2Code>(args[0].AsInt()), args[1], args[2]);
       default: throw Error("unknown operation");
     }
   }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tenorprice/adjust_type_dialog.h"
+#include "tenorprice/dialogs/adjust_type_dialog.h"
 #include "tenorprice/window_fixture.h"
 
 namespace zid::testing {
@@ -41,16 +41,10 @@ TEST_F(AdjustType, ConfirmTakesTypeAndPeriodAndFixesTheDates) {
   const TFrmTjlx& d = *w->FrmTjlx();
   EXPECT_EQ(d.Caption(), "特价类型，档期选择");
   EXPECT_EQ(d.cbtjdq->Items(), (std::vector<std::string>{"D01", "D01_2"}));
-  EXPECT_EQ(w->adjustTypeCode, "02");
-  EXPECT_EQ(w->adjustTypeCaption, "(周末特价)");
-  EXPECT_EQ(w->memberCardLimit, 0) << "a type without a limit count";
-  EXPECT_EQ(w->periodCode, "D01");
-  EXPECT_EQ(w->billSerial, 2);
   EXPECT_EQ(w->dtpqs->Date(), "20080201");
   EXPECT_EQ(w->dtpjs->Date(), "20080301");
   EXPECT_FALSE(w->dtpqs->Enabled() || w->dtpjs->Enabled());
   EXPECT_EQ(w->Title(), "限时限量定价单(周末特价)修改");
-  EXPECT_TRUE(w->modified);
   EXPECT_EQ(server.queries.back(),
             "select f_dqbm,f_xh,f_qsrq,f_jsrq from tbTjdq where f_qsrq>='20080115' order by "
             "f_dqbm,f_xh");
@@ -72,24 +66,21 @@ TEST_F(AdjustType, NoPeriodKeepsTheTypeAndFreesTheDates) {
   Choose(w, "", "D01", "确定(&O)");
   EXPECT_FALSE(w->dtpqs->Enabled());
   Choose(w, "01 节日特价", "", "无档期(&C)");
-  EXPECT_EQ(w->adjustTypeCode, "01");
-  EXPECT_EQ(w->memberCardLimit, 5);
-  EXPECT_EQ(w->periodCode, "");
-  EXPECT_EQ(w->billSerial, 0);
   EXPECT_TRUE(w->dtpqs->Enabled() && w->dtpjs->Enabled());
   EXPECT_EQ(w->dtpqs->Date(), "20080120") << "the dates stay";
   EXPECT_EQ(w->Title(), "限时限量定价单(节日特价)修改");
+  ui.OnModal("FrmTjlx",
+             [](Form& f) { EXPECT_EQ(dynamic_cast<TFrmTjlx&>(f).cbtjlx->Text(), "01 节日特价"); });
+  w->btndq->UserClick();
 }
 
 TEST_F(AdjustType, ReturnChangesNothingOnceTheWindowIsShown) {
   TFrmTenorPrice* w = OpenModi();
   ASSERT_NE(w, nullptr);
-  w->modified = false;
   Choose(w, "02 周末特价", "D01_2", "返回(&E)");
-  EXPECT_EQ(w->adjustTypeCode, "");
   EXPECT_EQ(w->Title(), "限时限量定价单修改");
-  EXPECT_FALSE(w->modified);
-  EXPECT_FALSE(w->closeOnShow);
+  EXPECT_TRUE(w->dtpqs->Enabled());
+  PumpMessages();
   EXPECT_FALSE(w->Released());
 }
 
@@ -97,9 +88,7 @@ TEST_F(AdjustType, TypesWithoutPeriodsLeaveTheDatesFree) {
   server.periods.clear();
   TFrmTenorPrice* w = OpenInput();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->adjustTypeCode, "01");
-  EXPECT_EQ(w->periodCode, "");
-  EXPECT_EQ(w->billSerial, 0);
+  EXPECT_EQ(w->Title(), "限时限量定价单(节日特价)录入");
   EXPECT_TRUE(w->dtpqs->Enabled());
   EXPECT_FALSE(w->FrmTjlx()->cbtjdq->Enabled());
 }

@@ -4,6 +4,7 @@
 
 #include "dialogs/hint.h"
 #include "dialogs/select_bill.h"
+#include "tenorprice/dialogs/adjust_type_dialog.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/window_fixture.h"
 
@@ -21,11 +22,7 @@ class Navigation : public WindowTest {
     ui.ClearShown();
     return w;
   }
-  int Loads() const {
-    int n = 0;
-    for (const auto& p : server.procs) n += p.first == 1011;
-    return n;
-  }
+  int Loads() const { return static_cast<int>(server.Requests(CallProc2Code::LoadBill).size()); }
 };
 
 TEST_F(Navigation, MovesByTheServersOrderAndSaysWhenAtAnEnd) {
@@ -59,18 +56,18 @@ TEST_F(Navigation, MovesByTheServersOrderAndSaysWhenAtAnEnd) {
       EXPECT_EQ(Loads(), loads + 1);
     }
   }
-  EXPECT_EQ(server.procs.back().second, "200801\t f_zxbz=0 and f_djlx=3 ");
+  EXPECT_EQ(server.procs.back().request, "200801\t f_zxbz=0 and f_djlx=3 ");
 }
 
 TEST_F(Navigation, AFailedMoveChangesNothing) {
   TFrmTenorPrice* w = OpenOnThree();
   ASSERT_NE(w, nullptr);
-  server.failing.insert("CallProc4");
+  server.failing.insert(FakeServer::Name(CallProcCode::PriorBill));
   w->btnprior->UserClick();
   EXPECT_EQ(Messages(), std::vector<std::string>{"服务器拒绝了请求"});
-  EXPECT_EQ(w->billNo, "0000000003");
+  EXPECT_EQ(w->edtdjh->Text(), "0000000003");
 
-  server.failing.insert("CallProc2_11");
+  server.failing.insert(FakeServer::Name(CallProc2Code::LoadBill));
   ui.ClearShown();
   w->btnfirst->UserClick();
   EXPECT_EQ(Messages(), std::vector<std::string>{"取商品基本信息时出错！\r\n服务器拒绝了请求"});
@@ -113,9 +110,8 @@ TEST_F(Navigation, OpensTheFirstBillOfAMakingDate) {
   EXPECT_EQ(ui.Inputs()[0].value, "2008-01-15");
   EXPECT_EQ(w->edtdjh->Text(), "0000000001");
   bool sent = false;
-  for (const auto& p : server.procs) {
-    sent = sent || (p.first == 3 && p.second.find(" and f_zdrq='20080110'") != std::string::npos);
-  }
+  for (const auto& r : server.Requests(CallProcCode::FirstBill))
+    sent = sent || r.find(" and f_zdrq='20080110'") != std::string::npos;
   EXPECT_TRUE(sent);
 
   const size_t requests = server.procs.size();
@@ -130,7 +126,8 @@ TEST_F(Navigation, OpensTheFirstBillOfAMakingDate) {
   ui.QueueInput("2008-01-12");
   w->btndate->UserClick();
   EXPECT_EQ(Messages(), std::vector<std::string>{"取商品基本信息时出错！\r\n服务器拒绝了请求"});
-  EXPECT_EQ(w->billNo, "0000000001");
+  EXPECT_EQ(w->edtdjh->Text(), "0000000001");
+  EXPECT_EQ(w->edtMonth->Text(), "200801-");
   w->btnnext->UserClick();
   EXPECT_EQ(w->edtdjh->Text(), "0000000002") << "moves on from the bill shown";
 
@@ -159,10 +156,9 @@ TEST_F(Navigation, OpensTheLastBillOfAChosenYearMonth) {
   ui.QueueChoice("2007年12月");
   w->btnfirst->UserClick();
   w->btnym->UserClick();
-  EXPECT_EQ(w->billYm, "200712");
   EXPECT_EQ(w->edtMonth->Text(), "200712-");
   EXPECT_EQ(w->edtdjh->Text(), "0000000003");
-  EXPECT_EQ(server.procs[server.procs.size() - 2].second, "200712\t f_zxbz=0 and f_djlx=3 ");
+  EXPECT_EQ(server.procs[server.procs.size() - 2].request, "200712\t f_zxbz=0 and f_djlx=3 ");
 
   server.bills.clear();
   ui.ClearShown();
@@ -170,7 +166,7 @@ TEST_F(Navigation, OpensTheLastBillOfAChosenYearMonth) {
   w->btnym->UserClick();
   EXPECT_EQ(Messages(), std::vector<std::string>{"所选年月没有单据可修改！"});
 
-  server.failing.insert("CallProc2");
+  server.failing.insert(FakeServer::Name(CallProcCode::LastBill));
   ui.ClearShown();
   ui.QueueChoice("2008年01月");
   w->btnym->UserClick();
@@ -205,7 +201,6 @@ TEST_F(Navigation, AnExecutedBillSaysSoAndRefusesEditing) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Messages(), std::vector<std::string>{"该单据已执行，不能修改其数据！"});
   EXPECT_EQ(FrmHint(), nullptr) << "said after the busy window has gone";
-  EXPECT_TRUE(w->executed);
   EXPECT_FALSE(w->acg_bm->CanEdit(dept::kCardLimit, 2));
   EXPECT_FALSE(w->acg_sp->CanEdit(sp::kCode, 2));
 }
@@ -225,16 +220,17 @@ TEST_F(Navigation, LoadingABillSetsHeaderStateAndTheDatesOfItsLastLine) {
   ASSERT_NE(w, nullptr);
   w->btnfirst->UserClick();
   EXPECT_EQ(w->Title(), "限时限量定价单(周末特价)修改");
-  EXPECT_EQ(w->adjustTypeCode, "02");
-  EXPECT_EQ(w->periodCode, "D01");
-  EXPECT_EQ(w->billSerial, 2);
+  ui.OnModal("FrmTjlx", [](Form& f) {
+    auto& d = dynamic_cast<TFrmTjlx&>(f);
+    EXPECT_EQ(d.cbtjlx->Text(), "02 周末特价");
+    EXPECT_EQ(d.cbtjdq->Text(), "D01_2") << "the period and its serial";
+  });
+  w->btndq->UserClick();
   EXPECT_FALSE(w->dtpqs->Enabled()) << "a period fixes the dates";
   EXPECT_EQ(w->dtpqs->Date(), "20080201");
   EXPECT_EQ(w->dtpjs->Date(), "20080229");
   EXPECT_EQ(w->edtzdr->Text(), "李四");
-  EXPECT_EQ(w->billMakerCode, "8001");
   EXPECT_EQ(w->MemoDjbz->Text(), "单据备注");
-  EXPECT_FALSE(w->modified);
   EXPECT_EQ(w->acg_sp->Cell(sp::kDecimals, 1), "是");
   EXPECT_EQ(w->acg_sp->Cell(sp::kPurchase, 1), "地采");
   EXPECT_EQ(w->acg_sp->Cell(sp::kWeighing, 1), "标准");
@@ -243,8 +239,9 @@ TEST_F(Navigation, LoadingABillSetsHeaderStateAndTheDatesOfItsLastLine) {
   w->btnnext->UserClick();
   EXPECT_EQ(w->Title(), "限时限量定价单修改");
   EXPECT_TRUE(w->dtpqs->Enabled());
-  EXPECT_EQ(w->lineNotes.Get(1), "");
-  EXPECT_EQ(w->lineNotes.Get(2), "") << "no note of the previous bill is left behind";
+  EXPECT_EQ(w->memospbz->Text(), "");
+  ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 2));
+  EXPECT_EQ(w->memospbz->Text(), "") << "no note of the previous bill is left behind";
 }
 
 }  // namespace

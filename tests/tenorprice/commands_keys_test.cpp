@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tenorprice/dialogs/help_popup.h"
 #include "tenorprice/grid_columns.h"
-#include "tenorprice/help_popup.h"
 #include "tenorprice/window_fixture.h"
 
 namespace zid::testing {
@@ -27,10 +27,8 @@ class Keys : public WindowTest {
 
 TEST_F(Keys, CtrlShiftSwitchesTheImportKeyAlways) {
   Key(*w, "Ctrl+Shift+B");
-  EXPECT_FALSE(w->importByGoodsNumber);
   EXPECT_EQ(Messages().back(), "启用商品编码导入方式!");
   Key(*w->acg_bm, "Ctrl+Shift+H");
-  EXPECT_TRUE(w->importByGoodsNumber);
   EXPECT_EQ(Messages().back(), "启用商品货号导入方式!");
   EXPECT_EQ(ui.Shown().back().caption, "提示");
 }
@@ -132,9 +130,6 @@ TEST_F(Keys, PanelsFollowTheirSwitches) {
   EXPECT_EQ(w->DBGrid1->RowCount(), 4) << "the raw price lines";
   w->FlatSpeedButton2->UserClick();
   EXPECT_FALSE(w->PanlDjbz->Visible());
-
-  w->MemoDjbz->SetText("x");
-  EXPECT_TRUE(w->modified);
 }
 
 TEST_F(Keys, TheHostsResizeKeepsTheMakerAtTheRightEdge) {

@@ -5,8 +5,9 @@
 #include "common/coor_gateway.h"
 #include "coordinator/embedded_coordinator.h"
 #include "lookup/lookup_goods.h"
+#include "tenorprice/dialogs/adjust_type_dialog.h"
+#include "tenorprice/dialogs/select_bm.h"
 #include "tenorprice/grid_columns.h"
-#include "tenorprice/select_bm.h"
 #include "tenorprice/window_fixture.h"
 
 namespace zid::testing {
@@ -25,22 +26,19 @@ class DemoDatabase : public WindowTest {
   ComPtr<ICoorDisp> coordinator;
 };
 
-// Every field of every record, but those a rewrite does not keep.
-std::vector<std::string> Records(ClientDataSet& ds) {
-  std::vector<std::string> out;
-  for (ds.First(); !ds.Eof(); ds.Next()) {
-    std::string r;
-    for (int f = 0; f < ds.FieldCount(); ++f) {
-      const std::string& name = ds.Fields(f).FieldName();
-      if (name == "f_djh" || name == "f_plxh" || name == "f_pfj" || name == "f_sl" ||
-          name == "f_sphh") {
-        continue;
-      }
-      r += name + "=" + ds.Fields(f).AsString() + ";";
+// What the grids show of each goods line of the bill, visiting the lines in order.
+std::vector<std::vector<std::string>> EveryLinesDetails(TFrmTenorPrice& w) {
+  std::vector<std::vector<std::string>> out;
+  for (int row = 1; !w.acg_sp->Cell(sp::kCode, row).empty(); ++row) {
+    EXPECT_TRUE(w.acg_sp->UserClickCell(sp::kName, row));
+    std::vector<std::string> shown;
+    for (const StringGrid* g :
+         std::initializer_list<const StringGrid*>{w.acg_bm, w.acg_tm, w.acg_kb, w.acg_gys}) {
+      for (int r = 0; r < g->RowCount(); ++r)
+        for (const std::string& cell : g->RowCells(r)) shown.push_back(cell);
     }
-    out.push_back(r);
+    out.push_back(std::move(shown));
   }
-  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -49,19 +47,12 @@ TEST_F(DemoDatabase, WalkingThroughEveryGoodsLineKeepsTheBillsData) {
   ASSERT_NE(w, nullptr);
   w->btnprior->UserClick();  // bill 4: two goods in two departments of two regions
   ASSERT_EQ(w->edtdjh->Text(), "0000000004");
-  const auto lines = Records(w->cdslsdzb);
-  const auto barcodes = Records(w->cdstm);
-  const auto suppliers = Records(w->cdsgys);
-  const auto bundles = Records(w->cdskb);
-  ASSERT_FALSE(lines.empty());
-  for (int row = 2; !w->acg_sp->Cell(sp::kCode, row).empty(); ++row) {
-    ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, row));
-  }
-  ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 1));
-  EXPECT_EQ(Records(w->cdslsdzb), lines);
-  EXPECT_EQ(Records(w->cdstm), barcodes);
-  EXPECT_EQ(Records(w->cdsgys), suppliers);
-  EXPECT_EQ(Records(w->cdskb), bundles);
+  const auto first = EveryLinesDetails(*w);
+  ASSERT_EQ(first.size(), 2u);
+  const auto lines = LineView(*w, "f_bmbm", w->acg_sp->Cell(sp::kCode, 1));
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(EveryLinesDetails(*w), first);
+  EXPECT_EQ(LineView(*w, "f_bmbm", w->acg_sp->Cell(sp::kCode, 1)), lines);
   EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
 }
 
@@ -85,7 +76,7 @@ TEST_F(DemoDatabase, WhileTheLookupListShowsOnlyTheImportKeysAct) {
   EXPECT_TRUE(Messages().empty());
   KeyCode k = VkOf('B');
   w->FormKeyDown(k, ssCtrl | ssShift);
-  EXPECT_FALSE(w->importByGoodsNumber);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"启用商品编码导入方式!"});
   EXPECT_TRUE(list.Visible());
 
   list.UserKey(VK_ESCAPE);
@@ -99,14 +90,13 @@ TEST_F(DemoDatabase, TheServerAnswersTheDepartmentRequestWithLinesTheWindowShows
   ui.OnModal("FrmTjlx", [](Form& f) { f.FindByCaption("确定(&O)")->UserClick(); });
   TFrmTenorPrice* w = OpenDemo(kModeInput, demo::kPrefixOperator);
   ASSERT_NE(w, nullptr);
-  std::vector<std::string> texts;
-  const TreeView& tree = *w->FrmSelectBM()->tnbm;
-  for (int at : w->chosenDepts) texts.push_back(tree.NodeAt(at)->Text());
-  EXPECT_EQ(texts, (std::vector<std::string>{"01 直营门店", "0101 华东区门店", "0201 食品柜组"}));
+  EXPECT_EQ(RequestedDepartments(*w), (std::vector<std::string>{"0101", "0201"}))
+      << "the leaf categories under 01 直营门店";
 
   Variant data1(w->DepartmentRequest("01010001"));
   Variant data2;
-  ASSERT_TRUE(CallProc2(*coordinator, 5, data1, data2)) << data1.AsText();
+  ASSERT_TRUE(CallProc2(*coordinator, CallProc2Code::GoodsForDepartments, data1, data2))
+      << data1.AsText();
   ASSERT_TRUE(data2.IsArray());
   const Variant& lines = data2[bill::kDeptLineSlot];
   ASSERT_TRUE(lines.IsPacket());
@@ -118,7 +108,8 @@ TEST_F(DemoDatabase, TheServerAnswersTheDepartmentRequestWithLinesTheWindowShows
   w->ShowGoodsDetail("01010001", 1);
   EXPECT_FALSE(w->acg_bm->Cell(dept::kCode, 2).empty());
   EXPECT_EQ(w->acg_bm->Cell(dept::kStartDate, 2), w->dtpqs->Date());
-  EXPECT_EQ(w->acg_bm->Cell(dept::kCardLimit, 2), std::to_string(w->memberCardLimit));
+  EXPECT_EQ(w->acg_bm->Cell(dept::kCardLimit, 2), w->FrmTjlx()->edttjxc->Text())
+      << "the chosen type's limit count";
 }
 
 }  // namespace

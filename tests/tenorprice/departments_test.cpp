@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/errors.h"
 #include "platform/gbk.h"
+#include "tenorprice/dialogs/adjust_type_dialog.h"
+#include "tenorprice/dialogs/select_bm.h"
 #include "tenorprice/grid_columns.h"
-#include "tenorprice/select_bm.h"
 #include "tenorprice/window_fixture.h"
 
 namespace zid::testing {
@@ -32,6 +35,14 @@ class Departments : public WindowTest {
     TreeNode* n = tree->FindNode(text);
     EXPECT_NE(n, nullptr) << text;
     return *n;
+  }
+  // The department command, with the dialog's ticks changed by `tick` and confirmed.
+  void ChooseDepartments(std::function<void()> tick) {
+    ui.OnModal("FrmSelectBM", [tick](Form& f) {
+      tick();
+      f.FindByCaption("√")->UserClick();
+    });
+    w->btnbm->UserClick();
   }
   std::vector<std::string> Ticked() const {
     std::vector<std::string> out;
@@ -64,7 +75,6 @@ TEST_F(Departments, TheTreeFollowsTheServersRows) {
   EXPECT_EQ(Ticked(), std::vector<std::string>{"01 门店"});
   EXPECT_EQ(Node("02").Count(), 1) << "no 其它 group without directly held departments";
   // The default set names the leaf categories, "其它" of "01" notwithstanding.
-  EXPECT_EQ(w->chosenDepts, (std::vector<int>{1, 2, 5, 11}));
 
   const PacketPtr request = w->DepartmentRequest("01010001");
   ASSERT_EQ(request->RowCount(), 3u);
@@ -92,7 +102,10 @@ TEST_F(Departments, CheckRulesKeepTheMarksConsistent) {
   std::vector<int> set;
   w->CollectCheckedDepartments(set);
   EXPECT_EQ(set, (std::vector<int>{9, 11}));
-  w->chosenDepts = set;
+  ChooseDepartments([&] {
+    tree->UserCheck(Node("02"), true);
+    tree->UserCheck(Node("020101"), true);
+  });
   const PacketPtr request = w->DepartmentRequest("02000001");
   ASSERT_EQ(request->RowCount(), 1u);
   EXPECT_EQ(request->AsText(0, request->FieldIndex("f_bmlx")), "0");
@@ -100,8 +113,11 @@ TEST_F(Departments, CheckRulesKeepTheMarksConsistent) {
 }
 
 TEST_F(Departments, DepartmentsUnderOtherNameItAsTheirCategory) {
-  tree->UserCheck(Node("1009"), true);
-  w->CollectCheckedDepartments(w->chosenDepts);
+  ChooseDepartments([&] {
+    tree->UserCheck(Node("0101"), false);
+    tree->UserCheck(Node("0102"), false);
+    tree->UserCheck(Node("1009"), true);
+  });
   const PacketPtr request = w->DepartmentRequest("X");
   ASSERT_EQ(request->RowCount(), 1u);
   EXPECT_EQ(request->AsText(0, request->FieldIndex("f_bmbm")), "1009");
@@ -165,14 +181,15 @@ TEST_F(Departments, TheCommandShowsTheSetAndKeepsWhatIsConfirmed) {
     f.FindByCaption("√")->UserClick();
   });
   w->btnbm->UserClick();
-  EXPECT_EQ(w->chosenDepts, (std::vector<int>{1, 2, 6}));
+  EXPECT_EQ(RequestedDepartments(*w), (std::vector<std::string>{"0101", "1003"}));
 
   ui.OnModal("FrmSelectBM", [this](Form& f) {
     tree->UserCheck(Node("02"), true);
     f.FindByCaption("×")->UserClick();
   });
   w->btnbm->UserClick();
-  EXPECT_EQ(w->chosenDepts, (std::vector<int>{1, 2, 6})) << "cancel keeps the set";
+  EXPECT_EQ(RequestedDepartments(*w), (std::vector<std::string>{"0101", "1003"}))
+      << "cancel keeps the set";
   ui.OnModal("FrmSelectBM", [this](Form&) {
     EXPECT_EQ(Ticked(), (std::vector<std::string>{"01 门店", "0101 东区", "1003 三店"}));
   });
@@ -191,13 +208,20 @@ TEST_F(Departments, RepliesOutsideTheChosenCategoryAreRefused) {
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "您选中的部门分类和已有部门分类不一致！");
   }
-  w->chosenDepts = {1};
+  ChooseDepartments([&] {
+    tree->UserCheck(Node("0101"), false);
+    tree->UserCheck(Node("0102"), false);
+  });
   EXPECT_NO_THROW(w->CheckDepartmentCategory(lines("0201", 0))) << "no department chosen";
 }
 
 TEST_F(Departments, NewLinesTakeTheWindowsDefaultsAndLoadedLinesTheirOwn) {
-  w->cdslsdzb.EmptyDataSet();
-  w->memberCardLimit = 4;
+  // Type "01" gives new lines a limit count of 5.
+  ui.OnModal("FrmTjlx", [](Form& f) {
+    dynamic_cast<TFrmTjlx&>(f).cbtjlx->UserSelect("01 节日特价");
+    f.FindByCaption("无档期(&C)")->UserClick();
+  });
+  w->btndq->UserClick();
   w->dtpqs->SetDate("20080120");
   w->dtpjs->SetDate("20080220");
   const auto packet = MakePacket({Tx("f_spbm"), Tx("f_bmbm"), Fl("f_tgj"), In("f_xc"), Tx("f_qsrq"),
@@ -205,26 +229,22 @@ TEST_F(Departments, NewLinesTakeTheWindowsDefaultsAndLoadedLinesTheirOwn) {
                                  {{"A", "1001", 10.0, -1, "20070101", "20070131", 9.0}});
   w->AppendDepartmentLines(packet, TFrmTenorPrice::LineMode::New);
   w->AppendDepartmentLines(packet, TFrmTenorPrice::LineMode::Loaded);
-  ClientDataSet& d = w->cdslsdzb;
-  ASSERT_EQ(d.RecordCount(), 2u);
-  const auto field = [&](const char* f) { return d.FieldByName(f).AsString(); };
-  d.First();
-  EXPECT_EQ(field("f_xc"), "4");
-  EXPECT_EQ(field("f_qsrq") + field("f_jsrq"), "2008012020080220");
-  EXPECT_EQ(field("f_yqsrq") + field("f_yjsrq"), "2007010120070131");
-  EXPECT_EQ(field("f_ytgj"), "10");
-  EXPECT_EQ(field("f_yxljg"), "9");
-  EXPECT_EQ(field("f_yxc"), "0") << "-1 becomes 0";
-  d.Next();
-  EXPECT_EQ(field("f_xc"), "-1");
-  EXPECT_EQ(field("f_qsrq"), "20070101");
+  const auto field = [&](const char* f) { return LineView(*w, f, "A"); };
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(field("f_xc"), (Texts{"5", "-1"}));
+  EXPECT_EQ(field("f_qsrq"), (Texts{"20080120", "20070101"}));
+  EXPECT_EQ(field("f_jsrq"), (Texts{"20080220", "20070131"}));
+  EXPECT_EQ(field("f_yqsrq"), (Texts{"20070101", "20070101"}));
+  EXPECT_EQ(field("f_yjsrq"), (Texts{"20070131", "20070131"}));
+  EXPECT_EQ(field("f_ytgj"), (Texts{"10", "10"}));
+  EXPECT_EQ(field("f_yxljg"), (Texts{"9", "9"}));
+  EXPECT_EQ(field("f_yxc"), (Texts{"0", "0"})) << "-1 becomes 0";
   EXPECT_EQ(w->dtpqs->Date(), "20070101") << "loaded lines set the pickers";
 }
 
 TEST_F(Departments, DepartmentLinesAreDuplicatedAndDeleted) {
   StringGrid& bm = *w->acg_bm;
   ASSERT_TRUE(bm.UserClickCell(dept::kStartTime, 2));
-  w->modified = false;
   ASSERT_TRUE(w->btnInsert->UserClick());  // tool buttons leave the focus in the grid
   EXPECT_EQ(bm.Row(), 3);
   EXPECT_EQ(bm.Cell(dept::kCode, 3), "1001");
@@ -232,7 +252,6 @@ TEST_F(Departments, DepartmentLinesAreDuplicatedAndDeleted) {
   EXPECT_EQ(bm.Cell(dept::kLineNo, 3), "2");
   EXPECT_EQ(bm.Cell(dept::kLineNo, 4), "3");
   EXPECT_EQ(bm.Cell(dept::kCode, 4), "1002");
-  EXPECT_TRUE(w->modified);
 
   const int rows = bm.RowCount();
   ui.QueueAnswer("你确实要删除当前行吗？", MsgAnswer::No);
@@ -261,7 +280,7 @@ TEST_F(DefaultSet, TheDialogShowsTheSetOfItsFirstCategory) {
       {{0, "03", "仓库", 1, 1, 0, "", ""}, {0, "03", "仓库", 1, 1, 1, "2001", "中心仓库"}});
   TFrmTenorPrice* w = Open(kModeModi);
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->chosenDepts, (std::vector<int>{1, 2, 5, 9}));
+  EXPECT_EQ(RequestedDepartments(*w), (std::vector<std::string>{"0101", "0102", "03"}));
   ui.OnModal("FrmSelectBM", [](Form& f) {
     const TreeView& tree = *dynamic_cast<TFrmSelectBM&>(f).tnbm;
     std::vector<std::string> ticked;
@@ -272,7 +291,7 @@ TEST_F(DefaultSet, TheDialogShowsTheSetOfItsFirstCategory) {
     f.FindByCaption("√")->UserClick();
   });
   w->btnbm->UserClick();
-  EXPECT_EQ(w->chosenDepts, (std::vector<int>{1, 2, 5}));
+  EXPECT_EQ(RequestedDepartments(*w), (std::vector<std::string>{"0101", "0102"}));
 }
 
 }  // namespace

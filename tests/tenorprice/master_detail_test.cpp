@@ -10,16 +10,6 @@
 namespace zid::testing {
 namespace {
 
-// A field of every record of one goods, in data set order.
-std::vector<std::string> Values(ClientDataSet& ds, const char* field, const std::string& goods) {
-  std::vector<std::string> out;
-  for (ds.First(); !ds.Eof(); ds.Next()) {
-    if (ds.FieldByName("f_spbm").AsString() == goods)
-      out.push_back(ds.FieldByName(field).AsString());
-  }
-  return out;
-}
-
 class MasterDetail : public WindowTest {
  protected:
   TFrmTenorPrice* OpenBill(Bill bill) {
@@ -66,16 +56,16 @@ TEST_F(MasterDetail, EditedLinesAreStoredWhenTheLineIsLeft) {
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(w->acg_bm->UserClickCell(dept::kCardLimit, 3));
   ASSERT_TRUE(w->acg_bm->UserType("7"));
-  EXPECT_TRUE(w->modified);
   w->memospbz->SetText("新备注");
   ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 2));
 
-  EXPECT_EQ(Values(w->cdslsdzb, "f_xc", "01010001"), (std::vector<std::string>{"2", "7"}));
-  EXPECT_EQ(Values(w->cdslsdzb, "f_plxh", "01010001"), (std::vector<std::string>{"", ""}))
+  EXPECT_EQ(LineView(*w, "f_xc", "01010001"), (std::vector<std::string>{"2", "7"}));
+  EXPECT_EQ(LineView(*w, "f_plxh", "01010001"), (std::vector<std::string>{"", ""}))
       << "the server's ordering number does not survive a rewrite";
-  EXPECT_EQ(Values(w->cdslsdzb, "f_xsxl_xsdj", "01010001"), (std::vector<std::string>{"9", "9.5"}));
-  EXPECT_EQ(Values(w->cdslsdzb, "f_xc", "01010002"), (std::vector<std::string>{"2", "2"}));
-  EXPECT_EQ(w->lineNotes.Get(1), "新备注");
+  EXPECT_EQ(LineView(*w, "f_xsxl_xsdj", "01010001"), (std::vector<std::string>{"9", "9.5"}));
+  EXPECT_EQ(LineView(*w, "f_yxsdj", "01010001"), (std::vector<std::string>{"10", "10"}))
+      << "the prices are kept as the previous ones too";
+  EXPECT_EQ(LineView(*w, "f_xc", "01010002"), (std::vector<std::string>{"2", "2"}));
   ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 1));
   EXPECT_EQ(w->acg_bm->Cell(dept::kCardLimit, 3), "7");
   EXPECT_EQ(w->memospbz->Text(), "新备注");
@@ -87,7 +77,8 @@ TEST_F(MasterDetail, ACellThatIsNoNumberKeepsTheLineAndLosesNothing) {
   w->acg_bm->SetCell(dept::kTotalLimit, 2, "abc");
   EXPECT_FALSE(w->acg_sp->UserClickCell(sp::kName, 2));
   EXPECT_EQ(w->acg_sp->Row(), 1);
-  EXPECT_EQ(Values(w->cdslsdzb, "f_bmbm", "01010001").size(), 2u) << "nothing deleted";
+  EXPECT_EQ(LineView(*w, "f_bmbm", "01010001"), (std::vector<std::string>{"1001", "1002"}))
+      << "nothing deleted";
   EXPECT_EQ(ui.Shown().back().caption, "错误");
 }
 
@@ -99,8 +90,10 @@ TEST_F(MasterDetail, AGoodsWithoutBarcodesWritesNoBarcodes) {
   ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 2));
   EXPECT_EQ(w->acg_tm->Cell(tm::kGoods, 1), "");
   ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 1));
-  EXPECT_TRUE(Values(w->cdstm, "f_sptm", "01010002").empty());
-  EXPECT_EQ(w->cdstm.RecordCount(), 1u);
+  EXPECT_EQ(w->acg_tm->Cell(tm::kBarcode, 1), "690001");
+  EXPECT_EQ(w->acg_tm->Cell(tm::kGoods, 2), "") << "no barcode row came from the other goods";
+  ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 2));
+  EXPECT_EQ(w->acg_tm->Cell(tm::kGoods, 1), "");
 }
 
 TEST_F(MasterDetail, DiscountLinesAndTaxRatesDeriveTheirCells) {
@@ -181,9 +174,10 @@ TEST_F(MasterDetail, ABillOfMoreThanTenThousandLinesKeepsEveryNote) {
   }
   TFrmTenorPrice* w = OpenBill(b);
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->lineNotes.Get(10003), "n10003");
   ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 10002));
   EXPECT_EQ(w->memospbz->Text(), "n10002");
+  ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 10003));
+  EXPECT_EQ(w->memospbz->Text(), "n10003");
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "common/settings.h"
+#include "tenorprice/dialogs/adjust_type_dialog.h"
+#include "tenorprice/dialogs/select_bm.h"
 #include "tenorprice/grid_columns.h"
-#include "tenorprice/select_bm.h"
 #include "tenorprice/window_fixture.h"
 
 namespace zid::testing {
@@ -33,7 +34,6 @@ TEST_F(WindowCreation, ModiOpensOnTheLastUnexecutedBill) {
   EXPECT_TRUE(w->btnSaveBill->Enabled());
   EXPECT_FALSE(w->PanelRight->Visible()) << "the goods tree starts hidden";
   EXPECT_TRUE(w->btnDream->Down());
-  EXPECT_FALSE(w->modified);
   EXPECT_EQ(w->memospbz->Text(), "备注1");
   EXPECT_EQ(w->acg_sp->Col(), sp::kCode);
   EXPECT_EQ(w->acg_bm->Col(), dept::kCostNoTax);
@@ -52,15 +52,18 @@ TEST_F(WindowCreation, InputOpensEmptyWithTheChosenTypeInItsTitle) {
     EXPECT_FALSE(b->Visible()) << b->Name();
   }
   EXPECT_TRUE(w->btndq->Visible() && w->btnbm->Visible() && w->btnSaveBill->Visible());
-  EXPECT_EQ(w->adjustTypeCode, "01");
-  EXPECT_EQ(w->memberCardLimit, 5);
-  EXPECT_EQ(w->periodCode, "D01");
   EXPECT_FALSE(w->dtpqs->Enabled()) << "the period fixes the dates";
   EXPECT_EQ(w->dtpqs->Date(), "20080120");
   EXPECT_TRUE(w->acg_sp->Cell(sp::kCode, 1).empty());
-  EXPECT_EQ(w->billYm, "200801");
-  EXPECT_EQ(w->navCondition, " f_zxbz=0 and f_djlx=3 ");
-  EXPECT_EQ(w->chosenDepts, (std::vector<int>{1, 2, 5})) << "the first category and the leaf ones";
+  EXPECT_EQ(w->edtMonth->Text(), "200801-");
+  EXPECT_EQ(RequestedDepartments(*w), (std::vector<std::string>{"0101", "0102"}))
+      << "the leaf categories of the first category";
+  ui.OnModal("FrmTjlx", [](Form& f) {
+    auto& d = dynamic_cast<TFrmTjlx&>(f);
+    EXPECT_EQ(d.cbtjlx->Text(), "01 节日特价");
+    EXPECT_EQ(d.cbtjdq->Text(), "D01") << "the bill's type and period";
+  });
+  w->btndq->UserClick();
 }
 
 // How a failed creation ends: the window closes itself when shown, or never exists.
@@ -107,15 +110,15 @@ const FailureCase kFailures[] = {
      Outcome::ClosesOnShow},
     {"departmentRequest",
      [](FakeServer& s) {
-       s.failing.insert("CallProc7");
+       s.failing.insert(FakeServer::Name(CallProcCode::PricingDepartments));
        s.bills = {SampleBill("0000000001")};
      },
      kModeModi, "获取定价部门分类时出错！\r\n服务器拒绝了请求", "错误", Outcome::StaysOpen},
     {"unit10", [](FakeServer& s) { s.params["dwlx"] = "10"; }, kModeModi,
      "请先到定价部门分类中添加第一级为99，\r\n第二级为999的定价部门分类", "提示",
      Outcome::ClosesOnShow},
-    {"lastBill", [](FakeServer& s) { s.failing.insert("CallProc2"); }, kModeModi,
-     "服务器拒绝了请求", "错误", Outcome::ClosesOnShow},
+    {"lastBill", [](FakeServer& s) { s.failing.insert(FakeServer::Name(CallProcCode::LastBill)); },
+     kModeModi, "服务器拒绝了请求", "错误", Outcome::ClosesOnShow},
     {"noBill", [](FakeServer&) {}, kModeModi, "没有单据可修改！", "提示", Outcome::StaysOpen},
     {"adjustCancelled", [](FakeServer&) {}, kModeInput, "", "", Outcome::ClosesOnShow},
     {"adjustLists", [](FakeServer& s) { s.failing.insert("query:tbTjdq"); }, kModeInput,
@@ -160,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, CreationFailure, ::testing::ValuesIn(kFailur
 TEST_F(WindowCreation, NoBillLeavesAnUnsaveableWindowWhoseNavigationWorks) {
   TFrmTenorPrice* w = Open(kModeModi);
   ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(w->executed);
+  EXPECT_FALSE(w->acg_sp->CanEdit(sp::kCode, 1)) << "nothing to edit";
   server.bills = {SampleBill("0000000007")};
   ui.ClearShown();
   w->btnlast->UserClick();
@@ -173,15 +176,11 @@ TEST_F(WindowCreation, StorePricingFiltersBillsAndFixesTheDepartment) {
   server.bills = {SampleBill("9000000001")};
   TFrmTenorPrice* w = Open(kModeModi);
   ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(w->storePricing);
-  EXPECT_EQ(w->navCondition, " f_zxbz=0 and f_djlx=3  and f_djh>=9000000001");
-  bool filtered = false;
-  for (const auto& [procCode, request] : server.procs) {
-    if (procCode == 2) filtered = request.find("f_djh>=9000000001") != std::string::npos;
-  }
-  EXPECT_TRUE(filtered) << "the last-bill request carries the filter";
+  EXPECT_EQ(server.Requests(CallProcCode::LastBill).back(),
+            "200801\t f_zxbz=0 and f_djlx=3  and f_djh>=9000000001")
+      << "the last-bill request carries the filter";
   EXPECT_FALSE(w->btnbm->Visible());
-  EXPECT_EQ(w->chosenDepts, (std::vector<int>{1, 3}));
+  EXPECT_EQ(RequestedDepartments(*w), std::vector<std::string>{"2001"});
   const TreeView& tree = *w->FrmSelectBM()->tnbm;
   EXPECT_EQ(tree.NodeAt(3)->Text(), "2001 本店");
   EXPECT_TRUE(tree.NodeAt(1)->Checked() && tree.NodeAt(3)->Checked());
@@ -194,7 +193,7 @@ TEST_F(WindowCreation, StorePricingKeepsThePricingNoteReadOnlyAcrossLoads) {
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->memospbz->ReadOnly());
   w->btnfirst->UserClick();
-  EXPECT_EQ(w->billNo, "9000000001");
+  EXPECT_EQ(w->edtdjh->Text(), "9000000001");
   EXPECT_TRUE(w->memospbz->ReadOnly());
   EXPECT_FALSE(w->MemoDjbz->ReadOnly());
 }
@@ -207,7 +206,7 @@ TEST_F(WindowCreation, UnitTen_TicksTheFixedCategories) {
   TFrmTenorPrice* w = Open(kModeModi);
   ASSERT_NE(w, nullptr);
   EXPECT_FALSE(w->btnbm->Visible());
-  EXPECT_EQ(w->chosenDepts, (std::vector<int>{1, 2}));
+  EXPECT_EQ(RequestedDepartments(*w), std::vector<std::string>{"99999"});
 
   server.departments.pop_back();
   server.departments.pop_back();

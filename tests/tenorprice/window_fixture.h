@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "common/host_context.h"
 #include "module/entry.h"
-#include "module/host_context.h"
 #include "module/host_fixture.h"
 #include "platform/scripted_ui.h"
 #include "platform/settings_path.h"
@@ -34,6 +34,29 @@ inline Bill SampleBill(const std::string& no, int goodsCount = 2) {
     b.goods.push_back(g);
   }
   return b;
+}
+
+// The departments a goods request of the window names (f_bmbm of its request packet): the
+// chosen set, as the server gets it.
+inline std::vector<std::string> RequestedDepartments(TFrmTenorPrice& w,
+                                                     const std::string& goods = "X") {
+  const PacketPtr request = w.DepartmentRequest(goods);
+  std::vector<std::string> codes;
+  const int f = request->FieldIndex("f_bmbm");
+  for (size_t r = 0; r < request->RowCount(); ++r) codes.push_back(request->AsText(r, f));
+  return codes;
+}
+
+// A field of the price lines of one goods as the window's line view lists them (DBGrid1 over
+// the bill's price lines, which a double click on the note panel's title shows).
+inline std::vector<std::string> LineView(const TFrmTenorPrice& w, const char* field,
+                                         const std::string& goods) {
+  const DataGrid& view = *w.DBGrid1;
+  const int code = view.FindColumn("f_spbm"), col = view.FindColumn(field);
+  std::vector<std::string> out;
+  for (int r = 0; r < view.RowCount(); ++r)
+    if (view.CellText(r, code) == goods) out.push_back(view.CellText(r, col));
+  return out;
 }
 
 class WindowTest : public ::testing::Test {

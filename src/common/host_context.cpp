@@ -1,0 +1,10 @@
+#include "common/host_context.h"
+
+namespace zid {
+
+HostContext& Host() {
+  static HostContext context;
+  return context;
+}
+
+}  // namespace zid

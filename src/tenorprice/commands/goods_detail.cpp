@@ -1,0 +1,123 @@
+// Master-detail: the five detail grids show the current goods line's records, which live in
+// data sets sorted by goods code; moving between goods lines writes the grids back. Which
+// column shows which field is rows/bill_rows.cpp.
+
+#include <algorithm>
+
+#include "common/text_helpers.h"
+#include "tenorprice/grid_columns.h"
+#include "tenorprice/rows/bill_rows.h"
+#include "tenorprice/rows/goods_records.h"
+#include "tenorprice/rules/price_cells.h"
+#include "tenorprice/tenor_price.h"
+
+namespace zid {
+namespace {
+
+// The department grid's lines start below its two header rows; a line is shown up to the
+// first row without a department code and stored up to the first without a line number.
+constexpr rows::GridBody kDeptShown{dept::kFirstLine, dept::kCode};
+constexpr rows::GridBody kDeptStored{dept::kFirstLine, dept::kLineNo};
+
+// Refilling a grid keeps its current cell where it was.
+class KeepCurrent {
+ public:
+  explicit KeepCurrent(StringGrid& g) : g_(g), col_(g.Col()), row_(g.Row()) {}
+  ~KeepCurrent() { g_.SetCurrent(col_, std::min(row_, g_.LastBodyRow()), false); }
+  KeepCurrent(const KeepCurrent&) = delete;
+  KeepCurrent& operator=(const KeepCurrent&) = delete;
+
+ private:
+  StringGrid& g_;
+  int col_, row_;
+};
+
+}  // namespace
+
+// Each line comes with its derived cells (rules::DeriveLine) and each supplier with its
+// prices with and without tax, at the goods line's tax rate; the goods grid shows its tax
+// rates as percentages and the footer the current line's previous prices.
+void TFrmTenorPrice::ShowGoodsDetail(const std::string& code, int row) {
+  const double r = GoodsTaxRate(row);
+  KeepCurrent keepTm(*acg_tm), keepKb(*acg_kb), keepGys(*acg_gys), keepSx(*acg_sx);
+  const int bmCol = acg_bm->Col(), bmRow = acg_bm->Row();
+
+  acg_bm->BeginUpdate();
+  // Category lines show no business state when there are several top-level categories.
+  const bool categoryStates = state_.level1CategoryCount <= 1;
+  rows::ShowGoodsRecords(*acg_bm, kDeptShown, cdslsdzb, rows::DeptLineColumns(), code,
+                         [categoryStates, r](std::vector<std::string>& c) {
+                           if (c[dept::kKind] != "1" && !categoryStates)
+                             c[dept::kBusinessState].clear();
+                           rules::DeriveLine(c, r);
+                         });
+  acg_tm->BeginUpdate();
+  rows::ShowGoodsRecords(*acg_tm, {1, tm::kGoods}, cdstm, rows::BarcodeColumns(), code);
+  acg_tm->EndUpdate();
+  acg_kb->BeginUpdate();
+  rows::ShowGoodsRecords(*acg_kb, {1, kb::kGoods}, cdskb, rows::BundleColumns(), code);
+  acg_kb->EndUpdate();
+  acg_gys->BeginUpdate();
+  rows::ShowGoodsRecords(*acg_gys, {1, gys::kGoods}, cdsgys, rows::SupplierColumns(), code,
+                         [r](std::vector<std::string>& c) { rules::DeriveSupplierPrices(c, r); });
+  acg_gys->EndUpdate();
+  acg_sx->BeginUpdate();
+  rows::ShowGoodsRecords(*acg_sx, {1, sx::kGoods}, cdssx, rows::AttributeColumns(), code);
+  acg_sx->EndUpdate();
+
+  FormatGoodsTaxRates();
+  acg_bm->SetCurrent(bmCol, std::min(bmRow, acg_bm->LastBodyRow()), false);
+  ShowOriginalPriceRow(acg_bm->Row(), row);
+  acg_bm->EndUpdate();
+}
+
+std::string TFrmTenorPrice::BillNoText() const {
+  return std::string(TrimText(edtdjh->Text()));
+}
+
+void TFrmTenorPrice::StoreDeptLines() {
+  const std::string code = acg_sp->Cell(sp::kCode, acg_sp->Row());
+  if (code.empty()) return;
+  rows::StoreGoodsRecords(*acg_bm, kDeptStored, cdslsdzb, rows::DeptLineColumns(), code,
+                          {{"f_djh", Variant(BillNoText())}, {"f_spbm", Variant(code)}});
+}
+
+// The barcode, bundle and supplier grids carry the goods code in their first column.
+void TFrmTenorPrice::StoreDetail(const StringGrid& grid, int goodsCol, ClientDataSet& records,
+                                 std::span<const rows::ColumnField> columns) {
+  const std::string code = grid.Cell(goodsCol, 1);
+  if (code.empty()) return;
+  rows::StoreGoodsRecords(grid, {1, goodsCol}, records, columns, code,
+                          {{"f_djh", Variant(BillNoText())}});
+}
+
+void TFrmTenorPrice::StoreBarcodes() {
+  StoreDetail(*acg_tm, tm::kGoods, cdstm, rows::BarcodeColumns());
+}
+
+void TFrmTenorPrice::StoreBundles() {
+  StoreDetail(*acg_kb, kb::kGoods, cdskb, rows::BundleColumns());
+}
+
+void TFrmTenorPrice::StoreSuppliers() {
+  StoreDetail(*acg_gys, gys::kGoods, cdsgys, rows::SupplierColumns());
+}
+
+void TFrmTenorPrice::acg_spRowChanging(int oldRow, int newRow, bool& allow) {
+  if (state_.batchFilling) return;
+  if (!acg_sp->Cell(sp::kCode, oldRow).empty() || !acg_sp->Cell(sp::kCode, oldRow + 1).empty()) {
+    if (!CheckGoodsLine(oldRow)) {
+      allow = false;
+      return;
+    }
+  }
+  StoreDeptLines();
+  StoreBarcodes();
+  StoreBundles();
+  StoreSuppliers();
+  state_.lineNotes.Set(oldRow, memospbz->Text());
+  memospbz->SetText(state_.lineNotes.Get(newRow));
+  ShowGoodsDetail(acg_sp->Cell(sp::kCode, newRow), newRow);
+}
+
+}  // namespace zid

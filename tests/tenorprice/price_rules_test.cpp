@@ -1,0 +1,192 @@
+// The rules of the pricing window as case tables: the derived cells of a department line,
+// the footer's previous prices, tax-rate and supplier cells, the checks before a goods line
+// is left, the bill's date span and the making date typed into the date box.
+
+#include <gtest/gtest.h>
+
+#include "tenorprice/grid_columns.h"
+#include "tenorprice/rules/date_span.h"
+#include "tenorprice/rules/line_check.h"
+#include "tenorprice/rules/making_date.h"
+#include "tenorprice/rules/price_cells.h"
+
+namespace zid::rules {
+namespace {
+
+// A department line with the given cells set.
+Cells Line(std::initializer_list<std::pair<int, const char*>> set) {
+  Cells c(43);
+  for (const auto& [col, text] : set) c[static_cast<size_t>(col)] = text;
+  return c;
+}
+
+TEST(PriceCells, DerivedCellsOfALine) {
+  const struct {
+    const char* name;
+    double t;
+    Cells line;
+    std::vector<std::pair<int, const char*>> expected;
+  } cases[] = {
+      {"discount of a sale price",
+       0.13,
+       Line({{dept::kLastCost, "8"},
+             {dept::kSalePrice, "10"},
+             {dept::kPriceMode, "折扣率"},
+             {dept::kLimitedPrice, "80"},
+             {dept::kOldLimitedPrice, "80"}}),
+       {{dept::kCostTax, "9.0400"},
+        {dept::kCostNoTax, "8.0000"},
+        {dept::kSalePrice, "10.00"},
+        {dept::kSaleMarginNoTax, "25.00%"},
+        {dept::kLimitedPrice, "80.00%"},
+        {dept::kMarginNoTax, "0.00%"},
+        {dept::kMarginTax, "-11.50%"},
+        {dept::kSign, "─"}}},
+      {"special supply price",
+       0.13,
+       Line({{dept::kLastCost, "8"},
+             {dept::kPriceMode, "定价"},
+             {dept::kLimitedPrice, "15"},
+             {dept::kSupply, "10"},
+             {dept::kOldLimitedPrice, "12"}}),
+       {{dept::kSupplyTax, "11.3000"},
+        {dept::kSupplyNoTax, "10.0000"},
+        {dept::kLimitedPrice, "15.00"},
+        {dept::kMarginNoTax, "50.00%"},
+        {dept::kMarginTax, "32.74%"},
+        {dept::kSign, "↑"}}},
+      {"zero tax and no prices",
+       0,
+       Line({{dept::kLastCost, "8"}, {dept::kMemberPrice, "9.5"}, {dept::kLimitedPrice, "0"}}),
+       {{dept::kCostTax, "8.0000"},
+        {dept::kCostNoTax, "8.0000"},
+        {dept::kMemberPrice, "9.50"},
+        {dept::kMemberMarginTax, "18.75%"},
+        {dept::kSalePrice, ""},
+        {dept::kLimitedPrice, ""},
+        {dept::kMarginTax, ""},
+        {dept::kSupplyTax, ""}}},
+  };
+  for (const auto& c : cases) {
+    Cells line = c.line;
+    DeriveLine(line, c.t);
+    for (const auto& [col, text] : c.expected)
+      EXPECT_EQ(line[static_cast<size_t>(col)], text) << c.name << ", column " << col;
+  }
+}
+
+TEST(PriceCells, EffectivePriceAndTheSignAgainstThePreviousPrice) {
+  EXPECT_EQ(
+      EffectivePrice(Line(
+          {{dept::kPriceMode, "折扣率"}, {dept::kSalePrice, "20"}, {dept::kLimitedPrice, "85"}})),
+      "17.00");
+  EXPECT_EQ(EffectivePrice(Line({{dept::kPriceMode, "定价"}, {dept::kLimitedPrice, "17"}})),
+            "17.00");
+  const struct {
+    const char *limited, *previous, *sign;
+  } signs[] = {{"12.34", "12.341", "─"},
+               {"12.33", "12.341", "↓"},
+               {"12.35", "12.341", "↑"},
+               {"80.00%", "80", "─"},
+               {"", "", "─"}};
+  for (const auto& s : signs)
+    EXPECT_EQ(RiseOrFall(s.limited, s.previous), s.sign) << s.limited << " / " << s.previous;
+}
+
+TEST(PriceCells, FooterTaxRatesAndSupplierPrices) {
+  const OriginalPrices o =
+      OriginalPricesOf(Line({{dept::kOldLimitedPrice, "9"}, {dept::kOldSupply, "10"}}), 0.13);
+  EXPECT_EQ(o.limited + "|" + o.supplyTax + "|" + o.supplyNoTax, "9.00|11.3000|10.0000");
+  const OriginalPrices none = OriginalPricesOf(Line({}), 0.13);
+  EXPECT_EQ(none.limited + none.supplyTax + none.supplyNoTax, "");
+
+  const struct {
+    const char *cell, *shown;
+    double rate;
+  } rates[] = {{"13", "13.00%", 0.13},
+               {"13.00%", "13.00%", 0.13},
+               {"0", "", 0},
+               {"", "", 0},
+               {"6.5", "6.50%", 0.065},
+               {"013.00%", "13.00%", 0.13},
+               {"-3.00%", "-3.00%", -0.03}};
+  for (const auto& r : rates) {
+    EXPECT_EQ(TaxRateCell(r.cell), r.shown) << r.cell;
+    EXPECT_EQ(IsShownTaxRate(r.cell), r.shown == std::string(r.cell)) << r.cell;
+    EXPECT_DOUBLE_EQ(TaxRate(r.cell), r.rate) << r.cell;
+  }
+
+  Cells supplier(13);
+  supplier[gys::kCost] = "8";
+  supplier[gys::kTop] = "9";
+  DeriveSupplierPrices(supplier, 0.13);
+  EXPECT_EQ(supplier[gys::kCostNoTax] + "|" + supplier[gys::kCostTax] + "|" +
+                supplier[gys::kTopNoTax] + "|" + supplier[gys::kTopTax],
+            "8.0000|9.0400|9.0000|10.1700");
+}
+
+TEST(LineCheck, AGoodsLineIsLeftOnlyWithTimesAndCategoriesOnlyWithDiscounts) {
+  const Cells fixed =
+      Line({{dept::kStartTime, "0800"}, {dept::kEndTime, "2200"}, {dept::kPriceMode, "定价"}});
+  const Cells discount =
+      Line({{dept::kStartTime, "0800"}, {dept::kEndTime, "2200"}, {dept::kPriceMode, "折扣率"}});
+  const Cells noEnd = Line({{dept::kStartTime, "0800"}, {dept::kPriceMode, "折扣率"}});
+  const struct {
+    const Cells* line;
+    bool category;
+    const char* refusal;
+  } cases[] = {
+      {&fixed, false, ""},
+      {&discount, true, ""},
+      {&noEnd, false, "起始时间和结束时间都不能为空或不填！"},
+      {&fixed, true, "对商品大类定价，价格方式只能是折扣率方式！"},
+      {&noEnd, true, "起始时间和结束时间都不能为空或不填！"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LineRefusal(*c.line, c.category), c.refusal);
+
+  const Cells late = Line({{dept::kCode, "1001"},
+                           {dept::kName, "一店"},
+                           {dept::kStartDate, "20080201"},
+                           {dept::kEndDate, "20080131"}});
+  EXPECT_EQ(DateOrderWarning(late, 3), "第3行:1001 一店\r\n起始日期大于结束日期！");
+  EXPECT_EQ(
+      DateOrderWarning(Line({{dept::kStartDate, "20080131"}, {dept::kEndDate, "20080131"}}), 1),
+      "");
+}
+
+TEST(DateSpan, CoversAtMostTheStartMonthAndTheTwoAfterIt) {
+  const struct {
+    const char *start, *end, *refusal;
+  } cases[] = {
+      {"20080115", "20080331", ""},
+      {"20080115", "20080401", "特价期跨度不能大于3个月！"},
+      {"20081130", "20090131", ""},
+      {"20081130", "20090201", "特价期跨度不能大于3个月！"},
+      {"20080114", "20080131", "起始日期不能比当前日期小！"},
+      {"20080120", "20080119", "结束日期不能比起始日期小！"},
+      {"20080115", "20080115", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DateSpanRefusal(c.start, c.end, "20080115"), c.refusal) << c.start << "-" << c.end;
+}
+
+TEST(MakingDate, TypedDatesInTheirUsualForms) {
+  const struct {
+    const char *typed, *date;  // "" : refused
+  } cases[] = {{"2008-01-15", "20080115"},
+               {"2008/1/5", "20080105"},
+               {"2008.01.15", "20080115"},
+               {" 20080115 ", "20080115"},
+               {"2008-13-01", ""},
+               {"2008-02-30", ""},
+               {"2008-01/15", ""},
+               {"明天", ""},
+               {"08-01-15", ""}};
+  for (const auto& c : cases) EXPECT_EQ(ReadMakingDate(c.typed).value_or(""), c.date) << c.typed;
+  EXPECT_EQ(DashedDate("20080115"), "2008-01-15");
+  EXPECT_EQ(ReadMakingDate(DashedDate("20081231")).value_or(""), "20081231");
+  EXPECT_EQ(DashedDate("2008"), "2008");
+}
+
+}  // namespace
+}  // namespace zid::rules
