@@ -116,6 +116,7 @@ namespace {
 bool RunFileDialog(QWidget* parent, FileDialogRequest& r, bool save) {
   QFileDialog dialog(parent, ToQString(r.title), ToQString(r.initialDir), ToQtFilter(r.filter));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  SetDialogFrame(dialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!r.defaultExt.empty()) dialog.setDefaultSuffix(ToQString(r.defaultExt));
