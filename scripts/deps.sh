@@ -7,9 +7,10 @@ ZID_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config
 # The Qt backend and the desktop host: Qt Widgets, its platform plugins (xcb for a display,
 # offscreen for tests and screenshots), a font with Chinese glyphs, and a virtual display
 # for trying the host without a screen.
+# Qt's own Chinese translations for its standard dialogs (file dialogs, buttons).
 # Reports: spreadsheets written with libxlsxwriter; the tests read printed PDFs back with
 # pdftotext and saved spreadsheets with Python's zip reader.
-ZID_QT_PACKAGES=(qt6-base-dev qt6-qpa-plugins fonts-wqy-zenhei xvfb xauth
+ZID_QT_PACKAGES=(qt6-base-dev qt6-qpa-plugins fonts-wqy-zenhei qt6-translations-l10n xvfb xauth
                  libxlsxwriter-dev poppler-utils python3)
 # The fuzz build (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes.
 ZID_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

@@ -74,6 +74,19 @@ class Tour {
     timer.stop();
     Settle();
   }
+  // Keys as the user presses them: to the module window's focused control (the form
+  // itself when none is).
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      Form* form = host_.ModuleWindow();
+      FormView* view = form ? host_.Ui().ViewOf(*form) : nullptr;
+      if (!view) return;
+      Binding* b = form->ActiveControl() ? view->BindingOf(form->ActiveControl()) : nullptr;
+      QKeyEvent e(type, key, modifiers);
+      QCoreApplication::sendEvent(b ? b->FocusWidget() : view->Window(), &e);
+    }
+    Settle(100);
+  }
   void Click(const char* control, const QString& shot, const QString& answer) {
     Step(
         [this, control] {
@@ -104,14 +117,37 @@ QStringList RunDemoTour(HostWindow& host, const QString& folder) {
     QtUi& ui;
     ~Unhook() { ui.SetReportPreviewHook(nullptr); }
   } unhook{host.Ui()};
+  host.resize(1100, 760);  // the pictures' size, whatever the user's last one was
   Settle();
+  tour.Save(&host, "00-start-page.png");
   if (!host.OpenModule("modi")) return {};
   Settle(300);
   tour.Save(&host, "01-main-modi.png");
+  // The goods grid takes the keys: the entry row, then one line up. Without a window manager
+  // nobody gives the host back the focus the busy window of the load took.
+  QApplication::setActiveWindow(&host);
+  tour.Press(Qt::Key_1, Qt::ControlModifier);
+  tour.Press(Qt::Key_Up);
+  tour.Save(tour.WidgetOf("PnlInput"), "09-current-row.png");
   tour.Click("btnbm", "02-departments.png", "×");
   tour.Click("ToolButton2", "03-query-conditions.png", "退");
   tour.Click("btnExit", "04-message-box.png", "否");
   tour.Click("btnhand", "07-shortcut-help.png", "");
+  tour.Click("btnbillno", "10-bill-chooser.png", "取");
+  tour.Click("tbnsp", "", "");
+  tour.Save(&host, "11-goods-tree.png");
+  tour.Click("tbnsp", "", "");
+  // The host's close box asks as the window's own exit command does; "否" stays.
+  tour.Step([&host] { host.close(); }, "12-leave-question.png", "否");
+  // Qt's own file dialog, in Chinese, with the text files first.
+  tour.Step(
+      [&host, &folder] {
+        FileDialogRequest request;
+        request.filter = "文本文档 [*.txt]|*.txt";
+        request.initialDir = folder.toStdString();  // the pictures' folder, nothing private
+        host.Ui().OpenFile(request);
+      },
+      "13-file-dialog.png", "取消");
   host.CloseModule();
   Settle();
   // A new bill starts with the adjustment type.

@@ -5,17 +5,26 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
 
+#include "host_setup.h"
 #include "module_library.h"
 #include "platform/form.h"
+#include "qt/form_view.h"
 #include "qt/style.h"
+#include "start_page.h"
 
 namespace zid {
 namespace {
+
+// Small enough for a laptop screen, large enough that the department price grid below the
+// goods grid and the detail tabs still shows several lines at the design's sizes.
+constexpr QSize kLeastSize(900, 700);
+constexpr QSize kFirstSize(1100, 760);
 
 WindowHandle HandleOf(const void* p) {
   return reinterpret_cast<WindowHandle>(p);
@@ -37,20 +46,30 @@ HostWindow::HostWindow(ModuleLibrary& library, ComPtr<ICoorDisp> coordinator,
       operatorCode_(std::move(operatorCode)),
       databaseName_(std::move(databaseName)),
       panel_(new QWidget(this)),
+      startPage_(new StartPage(panel_)),
       status_(new QLabel(this)) {
-  setWindowTitle("ZorIzoveDaruz");
-  QMenu* pricing = menuBar()->addMenu("限时限量定价单");
-  QAction* input = pricing->addAction("录入");
-  QAction* modi = pricing->addAction("修改");
+  setWindowTitle("限时限量定价单 - ZorIzoveDaruz");
+  QMenu* pricing = menuBar()->addMenu("限时限量定价单(&P)");
+  input_ = pricing->addAction("录入(&I)");
+  input_->setShortcut(QKeySequence("Ctrl+N"));
+  input_->setStatusTip("新建定价单");
+  modi_ = pricing->addAction("修改(&M)");
+  modi_->setShortcut(QKeySequence("Ctrl+O"));
+  modi_->setStatusTip("浏览、修改未执行的定价单");
   pricing->addSeparator();
-  QAction* quit = pricing->addAction("退出");
-  connect(input, &QAction::triggered, this, [this] { OpenModule("input"); });
-  connect(modi, &QAction::triggered, this, [this] { OpenModule("modi"); });
-  connect(quit, &QAction::triggered, this, &QWidget::close);
+  exit_ = pricing->addAction("退出(&X)");
+  exit_->setShortcut(QKeySequence("Ctrl+Q"));
+  exit_->setStatusTip("退出程序");
+  connect(input_, &QAction::triggered, this, [this] { OpenModule("input"); });
+  connect(modi_, &QAction::triggered, this, [this] { OpenModule("modi"); });
+  connect(exit_, &QAction::triggered, this, &QWidget::close);
 
   setCentralWidget(panel_);
   panel_->installEventFilter(this);
+  startPage_->Describe({input_, modi_}, databaseName_, ToQString(operatorCode_));
   statusBar()->addWidget(status_, 1);
+  setMinimumSize(kLeastSize);
+  RestorePlace();
 
   hostWindow_ = {HandleOf(this), this, &HostWindow::Receive};
   ui_.RegisterWindow(HandleOf(qApp), this);
@@ -68,8 +87,18 @@ Form* HostWindow::ModuleWindow() const {
   return static_cast<Form*>(hostPanel_.moduleWindow);
 }
 
+QWidget* HostWindow::StartPageWidget() const {
+  return startPage_;
+}
+
 bool HostWindow::OpenModule(const std::string& mode) {
-  if (!CloseModule()) return false;
+  if (ModuleWindow()) {
+    if (mode == mode_) {
+      BringModuleForward();
+      return true;
+    }
+    if (!LeaveModule()) return false;
+  }
   const ZidEntryPoint entry = library_.EntryPoint(mode);
   if (!entry) return false;
   hostPanel_ = {};
@@ -79,11 +108,18 @@ bool HostWindow::OpenModule(const std::string& mode) {
   hostPanel_.uiServices = &ui_;
   const ZidShortString code = ShortString(operatorCode_);
   mode_ = mode;
+  startPage_->hide();
   entry(HandleOf(qApp), &hostWindow_, &code, &hostPanel_, coordinator_.Get());
   ui_.AddModulePump(hostPanel_.processMessages);
-  if (!hostPanel_.moduleWindow) mode_.clear();
-  ShowStatus();
+  ModuleClosed();  // a window that closed itself while opening leaves the start page
   return hostPanel_.moduleWindow != nullptr;
+}
+
+bool HostWindow::LeaveModule() {
+  if (!hostPanel_.moduleWindow || !hostPanel_.deliver) return true;
+  hostPanel_.deliver(hostPanel_.moduleWindow, ZID_WM_USER_EXIT, 0, 0);
+  if (hostPanel_.processMessages) hostPanel_.processMessages();
+  return hostPanel_.moduleWindow == nullptr;
 }
 
 bool HostWindow::CloseModule() {
@@ -91,6 +127,15 @@ bool HostWindow::CloseModule() {
   hostPanel_.deliver(hostPanel_.moduleWindow, ZID_WM_CLOSE, 0, 0);
   if (hostPanel_.processMessages) hostPanel_.processMessages();
   return hostPanel_.moduleWindow == nullptr;
+}
+
+void HostWindow::BringModuleForward() {
+  showNormal();
+  raise();
+  activateWindow();
+  if (Form* form = ModuleWindow()) {
+    if (FormView* view = ui_.ViewOf(*form)) view->SyncFocus();
+  }
 }
 
 intptr_t HostWindow::Receive(void* receiver, unsigned msg, intptr_t, intptr_t) {
@@ -104,6 +149,7 @@ intptr_t HostWindow::Receive(void* receiver, unsigned msg, intptr_t, intptr_t) {
 void HostWindow::ModuleClosed() {
   if (hostPanel_.processMessages) hostPanel_.processMessages();
   if (!hostPanel_.moduleWindow) mode_.clear();
+  startPage_->setVisible(!hostPanel_.moduleWindow);
   ShowStatus();
 }
 
@@ -114,20 +160,35 @@ void HostWindow::ShowStatus() {
 }
 
 bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == panel_ && event->type() == QEvent::Resize && hostPanel_.moduleWindow &&
-      hostPanel_.deliver) {
-    hostPanel_.deliver(hostPanel_.moduleWindow, ZID_WM_RESIZE_PANEL, panel_->height(),
-                       panel_->width());
+  if (watched == panel_ && event->type() == QEvent::Resize) {
+    startPage_->setGeometry(panel_->rect());
+    if (hostPanel_.moduleWindow && hostPanel_.deliver) {
+      hostPanel_.deliver(hostPanel_.moduleWindow, ZID_WM_RESIZE_PANEL, panel_->height(),
+                         panel_->width());
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
 void HostWindow::closeEvent(QCloseEvent* event) {
-  if (CloseModule()) {
-    event->accept();
-  } else {
+  // The close box and "退出" leave the module's window as its own exit command does.
+  if (!LeaveModule()) {
     event->ignore();  // the module's window asked and the user stayed
+    return;
   }
+  SavePlace();
+  event->accept();
+}
+
+void HostWindow::RestorePlace() {
+  resize(kFirstSize);
+  const QSettings settings(HostSettingsFile(), QSettings::IniFormat);
+  restoreGeometry(settings.value("MainWindow/geometry").toByteArray());
+}
+
+void HostWindow::SavePlace() const {
+  QSettings settings(HostSettingsFile(), QSettings::IniFormat);
+  settings.setValue("MainWindow/geometry", saveGeometry());
 }
 
 }  // namespace zid

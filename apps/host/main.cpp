@@ -20,6 +20,7 @@
 
 #include "coordinator/embedded_coordinator.h"
 #include "demo_tour.h"
+#include "host_setup.h"
 #include "host_window.h"
 #include "module_library.h"
 #include "platform/form.h"
@@ -60,6 +61,9 @@ int Fail(const QString& text) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("ZorIzoveDaruz");
+  if (!zid::SetUpChineseDesktop()) {
+    std::fprintf(stderr, "zid-host: Qt's Chinese translations are not installed\n");
+  }
 
   QCommandLineParser parser;
   parser.setApplicationDescription("限时限量定价单 — desktop host of the ZorIzoveDaruz module");
@@ -109,7 +113,6 @@ int main(int argc, char** argv) {
 
   zid::HostWindow window(library, coordinator, parser.value(operatorOpt).toStdString(),
                          QFileInfo(db).fileName());
-  window.resize(1100, 760);
   window.show();
 
   if (parser.isSet(tourOpt)) {

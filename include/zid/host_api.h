@@ -28,9 +28,14 @@ typedef uintptr_t ZidWindowHandle;
 
 /* Window messages between host and module. */
 enum {
-  ZID_WM_CLOSE = 0x0010,        /* host -> module window: close it (the host's panel goes) */
-  ZID_WM_RESIZE_PANEL = 0x0402, /* host -> module window, 1026: wParam height, lParam width */
-  ZID_WM_WINDOW_CLOSED = 0x0404 /* module -> host main window, 1028: wParam 0, lParam 0 */
+  ZID_WM_CLOSE = 0x0010,         /* host -> module window: close it at once, asking nothing
+                                    (the host's panel goes) */
+  ZID_WM_RESIZE_PANEL = 0x0402,  /* host -> module window, 1026: wParam height, lParam width */
+  ZID_WM_WINDOW_CLOSED = 0x0404, /* module -> host main window, 1028: wParam 0, lParam 0 */
+  /* host -> module window, 1030: the user leaves (the host's close box or exit command).
+   * The window leaves as its own exit command does: it may ask first and may stay. The
+   * host knows it went when the panel's moduleWindow is null after processMessages. */
+  ZID_WM_USER_EXIT = 0x0406
 };
 
 /* Sends a window message; the result is the receiver's answer (0 when it ignores it). */
@@ -57,7 +62,7 @@ typedef struct ZidHostPanel {
 
   /* Filled by the module. */
   void* moduleWindow;            /* the module's window (a zid::Form), receiver of deliver */
-  ZidSendMessage deliver;        /* the host sends ZID_WM_RESIZE_PANEL or ZID_WM_CLOSE here */
+  ZidSendMessage deliver;        /* the host sends its ZID_WM_ messages here */
   void (*processMessages)(void); /* runs the module's pending work (deferred frees, ...) */
 } ZidHostPanel;
 

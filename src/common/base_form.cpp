@@ -2,6 +2,9 @@
 
 namespace zid {
 
+static_assert(kMsgClose == ZID_WM_CLOSE && kMsgResizePanel == ZID_WM_RESIZE_PANEL &&
+              kMsgWindowClosed == ZID_WM_WINDOW_CLOSED && kMsgUserExit == ZID_WM_USER_EXIT);
+
 TFrmBase::TFrmBase(HostContext& context, std::string name)
     : Form(std::move(name)), context_(context) {
   SetBorderStyle(BorderStyle::None);
@@ -26,6 +29,10 @@ TFrmBase::TFrmBase(HostContext& context, std::string name)
     }
     if (msg == kMsgClose) {
       Close();
+      return true;
+    }
+    if (msg == kMsgUserExit) {
+      RunGuarded([this] { ExitCommand(); });
       return true;
     }
     return false;

@@ -16,6 +16,7 @@ inline constexpr unsigned WM_USER = 0x400;
 inline constexpr unsigned kMsgResizePanel = WM_USER + 2;   // 1026: wParam height, lParam width
 inline constexpr unsigned kMsgWindowClosed = WM_USER + 4;  // 1028
 inline constexpr unsigned kMsgClose = 0x0010;
+inline constexpr unsigned kMsgUserExit = WM_USER + 6;  // 1030: the host's user leaves
 
 class TFrmBase : public Form {
  public:
@@ -29,6 +30,9 @@ class TFrmBase : public Form {
  protected:
   // Close handling; windows that save their state on close override it and call this last.
   virtual void FormClose(CloseAction& action);
+  // What the window does when the host's user leaves (1030): windows with an exit command
+  // run it (it may ask, and stay); by default the window closes.
+  virtual void ExitCommand() { Close(); }
 
  private:
   HostContext& context_;

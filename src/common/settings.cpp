@@ -20,6 +20,11 @@ void WriteIniText(std::string_view fileName, std::string_view section, std::stri
   IniFile(SettingsFilePath(fileName, folder)).WriteString(section, key, value);
 }
 
+IniFile::KeyValues ReadIniSection(std::string_view fileName, std::string_view section,
+                                  std::string_view folder) {
+  return IniFile(SettingsFilePath(fileName, folder)).ReadSection(section);
+}
+
 void WriteIniTexts(std::string_view fileName, std::string_view section,
                    const IniFile::KeyValues& keyValues, std::string_view folder) {
   IniFile(SettingsFilePath(fileName, folder)).WriteStrings(section, keyValues);

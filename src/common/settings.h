@@ -22,6 +22,9 @@ std::string ReadIniText(std::string_view fileName, std::string_view section, std
                         std::string_view folder, std::string_view def);
 void WriteIniText(std::string_view fileName, std::string_view section, std::string_view key,
                   std::string_view folder, std::string_view value);
+// Every key line of one section, in file order, with one read of the file.
+IniFile::KeyValues ReadIniSection(std::string_view fileName, std::string_view section,
+                                  std::string_view folder);
 // Several keys of one section with one write of the file (a whole column layout).
 void WriteIniTexts(std::string_view fileName, std::string_view section,
                    const IniFile::KeyValues& keyValues, std::string_view folder);

@@ -52,6 +52,7 @@ TFrmSelectBill::TFrmSelectBill(Form* owner) : Form("FrmSelectBill", owner) {
   cdsbills.CreateDataSet();
   dgdView->SetDataSource(&billsSource_);
   dgdView->OnDblClick = [this](Control&) { dgdViewDblClick(); };
+  SetActiveControl(dgdView);  // the list takes the keys when the dialog opens
 }
 
 // The list outlives its grid's data source member only until here.

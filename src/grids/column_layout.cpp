@@ -1,5 +1,7 @@
 #include "grids/column_layout.h"
 
+#include <algorithm>
+
 #include "common/settings.h"
 #include "platform/number_text.h"
 
@@ -22,6 +24,43 @@ std::pair<std::string, int> ParseLayoutValue(std::string_view value) {
     width = 0;
   }
   return {std::move(flag), static_cast<int>(width)};
+}
+
+bool SameKey(std::string_view a, std::string_view b) {
+  const auto trim = [](std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+  };
+  a = trim(a);
+  b = trim(b);
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The stored value of each column, keys in column order. Columns that share a key (the
+// department grid has two "无税进售差" and two "含税进售差") take the lines of that key in
+// turn; a column past them takes the last one, as every column did when a file kept one
+// line per key; a key without a line reads "1,0".
+std::vector<std::string> StoredValues(const std::vector<std::string>& keys,
+                                      const IniFile::KeyValues& lines) {
+  std::vector<std::string> values;
+  std::vector<bool> used(lines.size(), false);
+  for (const std::string& key : keys) {
+    const std::string* last = nullptr;
+    const std::string* next = nullptr;
+    for (size_t i = 0; i < lines.size() && !next; ++i) {
+      if (!SameKey(lines[i].first, key)) continue;
+      last = &lines[i].second;
+      if (!used[i]) {
+        used[i] = true;
+        next = last;
+      }
+    }
+    values.emplace_back(next ? *next : last ? *last : std::string(kMissing));
+  }
+  return values;
 }
 
 }  // namespace
@@ -73,19 +112,22 @@ void ApplyLayoutValue(DataGrid& grid, int col, std::string_view value) {
 
 void LoadLayout(StringGrid& grid, std::string_view fileName, std::string_view section,
                 std::string_view folder) {
+  std::vector<std::string> keys;
+  for (int c = 0; c < grid.ColCount(); ++c) keys.push_back(LayoutKey(grid, c));
+  const auto values = StoredValues(keys, ReadIniSection(fileName, section, folder));
   grid.BeginUpdate();
-  for (int c = 0; c < grid.ColCount(); ++c) {
-    ApplyLayoutValue(grid, c, ReadIniText(fileName, section, LayoutKey(grid, c), folder, kMissing));
-  }
+  for (int c = 0; c < grid.ColCount(); ++c)
+    ApplyLayoutValue(grid, c, values[static_cast<size_t>(c)]);
   grid.EndUpdate();
 }
 
 void LoadLayout(DataGrid& grid, std::string_view fileName, std::string_view section,
                 std::string_view folder) {
-  for (int c = 0; c < grid.ColumnCount(); ++c) {
-    ApplyLayoutValue(grid, c,
-                     ReadIniText(fileName, section, grid.Column(c).fieldName, folder, kMissing));
-  }
+  std::vector<std::string> keys;
+  for (const auto& c : grid.Columns()) keys.push_back(c.fieldName);
+  const auto values = StoredValues(keys, ReadIniSection(fileName, section, folder));
+  for (int c = 0; c < grid.ColumnCount(); ++c)
+    ApplyLayoutValue(grid, c, values[static_cast<size_t>(c)]);
 }
 
 void SaveLayout(const StringGrid& grid, std::string_view fileName, std::string_view section,

@@ -124,6 +124,21 @@ bool DataGrid::UserClickRow(int row) {
   });
 }
 
+void DataGrid::DefaultKeyDown(KeyCode& key, ShiftState shift) {
+  if (!source_ || RowCount() == 0 || (shift & ssAlt)) return;
+  const int last = RowCount() - 1, at = CurrentRow();
+  int to = at;
+  switch (key) {
+    case VK_UP: to = std::max(0, at - 1); break;
+    case VK_DOWN: to = std::min(last, at + 1); break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = last; break;
+    default: return;
+  }
+  key = 0;
+  if (to != at) source_->SetCurrentRecord(to);
+}
+
 bool DataGrid::UserDblClickRow(int row) {
   if (!UserClickRow(row)) return false;
   return UserDblClick();

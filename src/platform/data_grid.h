@@ -110,6 +110,10 @@ class DataGrid : public Control {
   virtual bool UserClickRow(int row);
   virtual bool UserDblClickRow(int row);
 
+ protected:
+  // Up, Down, Home and End move the source's cursor, as a click on that row would.
+  void DefaultKeyDown(KeyCode& key, ShiftState shift) override;
+
  private:
   GridDataSource* source_ = nullptr;
   int listenId_ = 0;

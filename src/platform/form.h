@@ -57,6 +57,10 @@ class Form : public Control {
   // False: no title bar at all, only a thin frame.
   bool TitleBar() const { return titleBar_; }
   void SetTitleBar(bool v) { Assign(titleBar_, v, Prop::Style); }
+  // True: the user moves the window by dragging any point of its client area (a window
+  // without a title bar to drag).
+  bool DragByClientArea() const { return dragByClientArea_; }
+  void SetDragByClientArea(bool v) { Assign(dragByClientArea_, v, Prop::Style); }
   // The client area is the form's bounds; the frame is the renderer's business.
   void SetClientSize(int width, int height) { SetBounds({Left(), Top(), width, height}); }
 
@@ -130,6 +134,7 @@ class Form : public Control {
   bool stayOnTop_ = false;
   bool titleBarButtons_ = true;
   bool titleBar_ = true;
+  bool dragByClientArea_ = false;
   bool modal_ = false;
   bool released_ = false;
   int modalResult_ = mrNone;

@@ -111,7 +111,8 @@ std::string IniDocument::ToGbkBytes() const {
 }
 
 std::optional<IniDocument::KeyHit> IniDocument::Locate(std::string_view section,
-                                                       std::string_view key) const {
+                                                       std::string_view key,
+                                                       std::size_t occurrence) const {
   section = Trim(section);
   key = Trim(key);
   bool inSection = false;
@@ -121,20 +122,38 @@ std::optional<IniDocument::KeyHit> IniDocument::Locate(std::string_view section,
     if (const auto name = SectionOf(line.text)) {
       inSection = SameName(*name, section);
     } else if (inSection) {
-      if (const auto kl = KeyOf(line.text); kl && SameName(kl->key, key))
-        return KeyHit{i, kl->valuePos};
+      const auto kl = KeyOf(line.text);
+      if (kl && SameName(kl->key, key) && occurrence-- == 0) return KeyHit{i, kl->valuePos};
     }
   }
   return std::nullopt;
 }
 
-std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
-  const auto hit = Locate(section, key);
+std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key,
+                                             std::size_t occurrence) const {
+  const auto hit = Locate(section, key, occurrence);
   if (!hit) return std::nullopt;
   return lines_[hit->line].text.substr(hit->valuePos);
 }
 
-void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+std::vector<std::pair<std::string, std::string>> IniDocument::Entries(
+    std::string_view section) const {
+  section = Trim(section);
+  std::vector<std::pair<std::string, std::string>> out;
+  bool inSection = false;
+  for (const Line& line : lines_) {
+    if (line.raw) continue;
+    if (const auto name = SectionOf(line.text)) {
+      inSection = SameName(*name, section);
+    } else if (const auto kl = inSection ? KeyOf(line.text) : std::nullopt) {
+      out.emplace_back(std::string(kl->key), line.text.substr(kl->valuePos));
+    }
+  }
+  return out;
+}
+
+void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value,
+                      std::size_t occurrence) {
   CheckName(section, "节名", "]");
   CheckName(key, "键名", "=");
   if (HasControl(value))
@@ -142,7 +161,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
   section = Trim(section);
   key = Trim(key);
 
-  if (const auto hit = Locate(section, key)) {
+  if (const auto hit = Locate(section, key, occurrence)) {
     lines_[hit->line].text.replace(hit->valuePos, std::string::npos, value);
     return;
   }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zid {
@@ -23,13 +24,18 @@ class IniDocument {
   // a file of mixed encodings that would read otherwise once written.
   std::string ToGbkBytes() const;
 
-  // The value of the first such key in a section of that name.
-  std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+  // The value of the first such key in a section of that name; `occurrence` n > 0 names the
+  // n+1-th line with that key (grids whose columns share a key keep one line each).
+  std::optional<std::string> Find(std::string_view section, std::string_view key,
+                                  std::size_t occurrence = 0) const;
+  // Every key line of the sections of that name, in file order (repeated keys included).
+  std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
   // Replaces the value of the key Find would return; otherwise adds the key after the last
   // line of the first such section, or adds the section at the end. Raises Error for a name
   // or value that the file could not hold (line breaks, control characters, "=" in a key,
   // "]" in a section name, empty names).
-  void Set(std::string_view section, std::string_view key, std::string_view value);
+  void Set(std::string_view section, std::string_view key, std::string_view value,
+           std::size_t occurrence = 0);
 
  private:
   struct Line {
@@ -40,7 +46,8 @@ class IniDocument {
     std::size_t line;
     std::size_t valuePos;
   };
-  std::optional<KeyHit> Locate(std::string_view section, std::string_view key) const;
+  std::optional<KeyHit> Locate(std::string_view section, std::string_view key,
+                               std::size_t occurrence) const;
 
   std::vector<Line> lines_;
 };

@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include <map>
+
 #include "platform/errors.h"
 #include "platform/file_io.h"
 #include "platform/ini_document.h"
@@ -18,6 +20,17 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
   return std::string(def);
 }
 
+IniFile::KeyValues IniFile::ReadSection(std::string_view section) const {
+  try {
+    const FileContent file = ReadWholeFile(path_, kMaxBytes);
+    if (file.status == FileContent::Status::Ok)
+      return IniDocument::FromBytes(file.bytes).Entries(section);
+  } catch (const std::exception&) {
+    // As ReadString: the defaults then.
+  }
+  return {};
+}
+
 void IniFile::WriteString(std::string_view section, std::string_view key,
                           std::string_view value) const {
   WriteStrings(section, {{std::string(key), std::string(value)}});
@@ -29,7 +42,8 @@ void IniFile::WriteStrings(std::string_view section, const KeyValues& keyValues)
   if (file.status == FileContent::Status::Failed)
     throw Error("无法读取设置文件 " + path_.string() + "：" + file.error);
   IniDocument doc = IniDocument::FromBytes(file.bytes);
-  for (const auto& [key, value] : keyValues) doc.Set(section, key, value);
+  std::map<std::string, std::size_t, std::less<>> seen;  // times each key was given so far
+  for (const auto& [key, value] : keyValues) doc.Set(section, key, value, seen[key]++);
   WriteFileAtomically(path_, doc.ToGbkBytes());
 }
 

@@ -32,8 +32,13 @@ class IniFile {
   void WriteString(std::string_view section, std::string_view key, std::string_view value) const;
 
   using KeyValues = std::vector<std::pair<std::string, std::string>>;
+  // Every key line of a section, in file order; empty when the file or section is missing or
+  // cannot be read. Never raises.
+  KeyValues ReadSection(std::string_view section) const;
   // Several keys of one section in a single write, as WriteString would set them one by one:
-  // a column layout is saved with one flush to disk instead of one per column. All or none.
+  // a column layout is saved with one flush to disk instead of one per column. A key given
+  // more than once keeps one line per time, in order (columns that share a header). All or
+  // none.
   void WriteStrings(std::string_view section, const KeyValues& keyValues) const;
 
  private:

@@ -262,8 +262,10 @@ bool StringGrid::SetCurrent(int col, int row, bool raiseEvents) {
   }
   if (editing_) HideEditor();
   col_ = col;
+  const bool newRow = row != row_;
   row_ = row;
   Notify(Prop::Current, row_, col_);
+  if (newRow && OnRowChanged) OnRowChanged(*this, row_);
   return true;
 }
 

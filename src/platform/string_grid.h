@@ -158,6 +158,8 @@ class StringGrid : public Control {
   std::function<void(StringGrid&, int oldRow, int oldCol, int newRow, int newCol, bool& allow)>
       OnCellChanging;
   std::function<void(StringGrid&, int oldRow, int newRow, bool& allow)> OnRowChanging;
+  // The current row changed (by the user or by code), after the move.
+  std::function<void(StringGrid&, int row)> OnRowChanged;
   // A cell's text changed through the editor.
   std::function<void(StringGrid&, int row, int col)> OnCellEdited;
   // An item was chosen in a drop-down list cell.

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 #include <cstring>
 
 #include "platform/basic_controls.h"
@@ -22,6 +23,7 @@ class FormWidget : public QWidget {
  public:
   using QWidget::QWidget;
   bool thinFrame = false;
+  bool dragByClientArea = false;
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -30,6 +32,30 @@ class FormWidget : public QWidget {
     p.setPen(QColor(100, 100, 100));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
   }
+  // A window without a title bar that is dragged by its client area: a press on the form
+  // itself (or on a label, which passes its presses on) moves the window while held.
+  void mousePressEvent(QMouseEvent* e) override {
+    if (!dragByClientArea || e->button() != Qt::LeftButton || !isWindow()) {
+      QWidget::mousePressEvent(e);
+      return;
+    }
+    e->accept();
+    if (windowHandle() && windowHandle()->startSystemMove()) return;  // the window manager's
+    dragFrom_ = e->globalPosition().toPoint() - pos();
+    dragging_ = true;
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!dragging_) return QWidget::mouseMoveEvent(e);
+    move(e->globalPosition().toPoint() - dragFrom_);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    dragging_ = false;
+    QWidget::mouseReleaseEvent(e);
+  }
+
+ private:
+  bool dragging_ = false;
+  QPoint dragFrom_;
 };
 
 class FormBinding : public Binding {
@@ -54,14 +80,16 @@ class FormBinding : public Binding {
     const bool noTitle = form_.GetBorderStyle() == BorderStyle::None || !form_.TitleBar();
     if (noTitle) {
       flags |= Qt::FramelessWindowHint;
-    } else if (!form_.TitleBarButtons()) {
+    } else {
+      // The module's windows are dialogs: a title and at most a close box, never the
+      // minimise and maximise buttons a window manager gives by default.
       flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    } else if (form_.GetBorderStyle() != BorderStyle::Sizeable) {
-      flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+      if (form_.TitleBarButtons()) flags |= Qt::WindowCloseButtonHint;
     }
     if (form_.StayOnTop()) flags |= Qt::WindowStaysOnTopHint;
-    static_cast<FormWidget*>(widget_)->thinFrame =
-        noTitle && form_.GetBorderStyle() != BorderStyle::None;
+    auto* w = static_cast<FormWidget*>(widget_);
+    w->thinFrame = noTitle && form_.GetBorderStyle() != BorderStyle::None;
+    w->dragByClientArea = form_.DragByClientArea();
     if (widget_->windowFlags() == flags) return;
     const bool shown = widget_->isVisible();
     widget_->setWindowFlags(flags);

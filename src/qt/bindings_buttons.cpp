@@ -98,6 +98,8 @@ class CheckBoxBinding : public Binding {
 
 // --- Tool bar ----------------------------------------------------------------------------
 
+constexpr int kDropDownArrowWidth = 14;
+
 class ToolBarBinding : public Binding {
  public:
   ToolBarBinding(FormView& view, ToolBar& bar, QWidget* parent)
@@ -109,7 +111,9 @@ class ToolBarBinding : public Binding {
     for (const auto& c : bar_.Children()) {
       const auto* b = static_cast<const ToolButton*>(c.get());
       const bool separator = b->Style() == ToolButtonStyle::Separator;
-      const int w = separator ? b->Width() : bar_.ButtonWidth();
+      // A drop-down button has its arrow beside the button's face, as the classic bars do.
+      const int arrow = b->Style() == ToolButtonStyle::DropDown ? kDropDownArrowWidth : 0;
+      const int w = separator ? b->Width() : bar_.ButtonWidth() + arrow;
       if (c.get() == &child.Model()) return QRect(x, y, w, bar_.ButtonHeight());
       if (b->Visible()) x += w;
       if (b->Wrap()) x = 0, y += bar_.ButtonHeight();

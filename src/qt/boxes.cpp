@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "platform/gbk.h"
@@ -38,7 +39,7 @@ class BoxDialog : public QDialog {
  public:
   BoxDialog(QWidget* parent, const QString& caption, const QColor& back) : QDialog(parent) {
     setWindowTitle(caption);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    SetDialogFrame(*this);
     QPalette p = palette();
     p.setColor(QPalette::Window, back);
     setPalette(p);
@@ -154,6 +155,7 @@ MsgAnswer RunFlatMessage(QWidget* parent, const MessageBoxRequest& r) {
 
 MsgAnswer RunStandardMessage(QWidget* parent, const MessageBoxRequest& r) {
   QMessageBox box(parent);
+  SetDialogFrame(box);
   box.setWindowTitle(ToQString(r.caption));
   box.setText(ToQString(r.text));
   box.setFont(BoxFont());
@@ -276,6 +278,11 @@ bool RunChoiceBox(QWidget* parent, ChoiceRequest& r) {
   return true;
 }
 
+void SetDialogFrame(QWidget& dialog) {
+  dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
+}
+
 QString ToQtFilter(const std::string& filter) {
   const QStringList parts = ToQString(filter).split('|');
   QStringList out;
@@ -284,6 +291,12 @@ QString ToQtFilter(const std::string& filter) {
     patterns.replace(';', ' ');
     out << QString("%1 (%2)").arg(parts[i], patterns);
   }
+  // A file that does not match can still be picked: every file last, in Qt's own words.
+  const bool everyFile = std::any_of(out.begin(), out.end(), [](const QString& f) {
+    return f.endsWith("(*)") || f.endsWith("(*.*)");
+  });
+  if (!out.isEmpty() && !everyFile)
+    out << QCoreApplication::translate("QFileDialog", "All Files (*)");
   return out.join(";;");
 }
 

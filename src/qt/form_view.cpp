@@ -240,8 +240,10 @@ void FormView::SyncFocus() {
     if (!form_) return;
     Control* active = form_->ActiveControl();
     Binding* b = active ? BindingOf(active) : nullptr;
-    if (!b) return;
-    QWidget* w = b->FocusWidget();
+    QWidget* w = b ? b->FocusWidget() : window_.data();
+    // With no active control the form itself takes the keys (its key preview acts on
+    // them), unless one of its widgets has them already.
+    if (!b && (!w || w->isAncestorOf(QApplication::focusWidget()))) return;
     if (w->hasFocus() || !w->isVisible()) return;
     SyncScope scope(*this);
     w->setFocus(Qt::OtherFocusReason);

@@ -1,13 +1,89 @@
 #include "qt/grid_canvas.h"
 
+#include <QFocusEvent>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <vector>
 
 namespace zid {
+namespace {
+
+// How far a text a little too wide for its cell is narrowed before it is wrapped or cut.
+constexpr double kNarrowest = 0.85;
+
+// Greedy line breaks between any two characters (Chinese texts have no spaces to break at).
+QStringList WrapAnywhere(const QString& text, const QFontMetrics& fm, int width) {
+  QStringList lines;
+  QString line;
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString ch = text.mid(i, n);
+    i += n;
+    if (!line.isEmpty() && fm.horizontalAdvance(line + ch) > width) {
+      lines << line;
+      line.clear();
+    }
+    line += ch;
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines;
+}
+
+}  // namespace
+
+TextFit FitText(const QFontMetrics& fm, const QString& text, QSize box) {
+  TextFit fit;
+  const int wide = fm.horizontalAdvance(text);
+  if (wide <= box.width() || box.width() <= 0) {
+    fit.lines << text;
+    return fit;
+  }
+  if (wide * kNarrowest <= box.width()) {
+    fit.lines << text;
+    fit.scale = static_cast<double>(box.width()) / wide;
+    return fit;
+  }
+  const int room = std::max(1, box.height() / std::max(1, fm.height()));
+  if (room > 1) fit.lines = WrapAnywhere(text, fm, box.width());
+  if (room > 1 && fit.lines.size() <= room) return fit;
+  // Cut: what the lines hold, the last one ending in an ellipsis.
+  QStringList kept = fit.lines.mid(0, room - 1);
+  const QString rest = text.mid(kept.join(QString()).size());
+  kept << fm.elidedText(rest, Qt::ElideRight, box.width());
+  fit.lines = kept;
+  fit.cut = true;
+  return fit;
+}
+
+void DrawFitted(QPainter& p, const QRect& box, Qt::Alignment align, const TextFit& fit) {
+  const int lineHeight = p.fontMetrics().height();
+  const int blockHeight = lineHeight * static_cast<int>(fit.lines.size());
+  int y = box.top() + (box.height() - blockHeight) / 2;
+  if (fit.lines.size() == 1) y = box.top();
+  const Qt::Alignment horizontal = align & Qt::AlignHorizontal_Mask;
+  for (const QString& line : fit.lines) {
+    const QRect lineBox =
+        fit.lines.size() == 1 ? box : QRect(box.left(), y, box.width(), lineHeight);
+    y += lineHeight;
+    if (fit.scale >= 1.0) {
+      p.drawText(lineBox, static_cast<int>(horizontal | Qt::AlignVCenter | Qt::TextSingleLine),
+                 line);
+      continue;
+    }
+    // Narrowed to the cell's width, so the whole text shows.
+    p.save();
+    p.translate(lineBox.left(), 0);
+    p.scale(fit.scale, 1);
+    p.drawText(QRectF(0, lineBox.top(), lineBox.width() / fit.scale, lineBox.height()),
+               static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), line);
+    p.restore();
+  }
+}
 
 GridCanvas::GridCanvas(QWidget* parent, const GridSource& source)
     : QAbstractScrollArea(parent), source_(source) {
@@ -141,6 +217,12 @@ QRect GridCanvas::DropButtonRect(const QRect& cell) const {
   return QRect(cell.right() - 15, cell.top() + 1, 15, cell.height() - 2);
 }
 
+QRect GridCanvas::TextRect(const QRect& cell) const {
+  // As the classic grids draw: two pixels in from the cell's edges, lines excluded.
+  const int lw = source_.LineWidth();
+  return cell.adjusted(2, 0, -2 - lw, -lw);
+}
+
 void GridCanvas::DrawCell(QPainter& p, int col, int row, const QRect& r, bool) const {
   const int firstFooter = source_.RowCount() - source_.FooterRows();
   const bool fixed = row < source_.FixedRows() || col < source_.FixedCols() || row >= firstFooter;
@@ -148,9 +230,11 @@ void GridCanvas::DrawCell(QPainter& p, int col, int row, const QRect& r, bool) c
   const bool editing = current && source_.Editing();
   QColor back = source_.Background(col, row);
   QColor ink = source_.TextColor();
+  const bool rowSelected = source_.RowSelect() && row == source_.CurrentRow() && !fixed;
   if (editing) {
     back = Qt::white;
-  } else if (source_.RowSelect() && row == source_.CurrentRow() && !fixed) {
+  } else if (rowSelected || (current && hasFocus())) {
+    // The focused grid shows where its keys act; a whole-row grid always shows its row.
     back = palette().color(QPalette::Highlight);
     ink = palette().color(QPalette::HighlightedText);
   }
@@ -161,11 +245,15 @@ void GridCanvas::DrawCell(QPainter& p, int col, int row, const QRect& r, bool) c
     p.drawLine(r.right(), r.top(), r.right(), r.bottom());
     p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
   }
-  const QRect textRect = r.adjusted(3, 0, -3 - lw, -lw);
+  const QRect textRect = TextRect(r);
   const Qt::Alignment align = source_.Alignment(col, row);
   const QString text = source_.Text(col, row);
   p.setPen(ink);
-  p.drawText(textRect, static_cast<int>(align | Qt::TextSingleLine), text);
+  if (editing) {
+    p.drawText(textRect, static_cast<int>(align | Qt::TextSingleLine), text);  // as typed
+  } else {
+    DrawFitted(p, textRect, align, FitText(p.fontMetrics(), text, textRect.size()));
+  }
   if (current && source_.DropDown(col, row)) {
     const QRect b = DropButtonRect(r);
     p.fillRect(b, QColor(230, 230, 230));
@@ -196,7 +284,7 @@ void GridCanvas::DrawCell(QPainter& p, int col, int row, const QRect& r, bool) c
     }
     p.drawLine(x + 1, r.top() + 3, x + 1, r.bottom() - 3 - lw);
   } else {
-    QPen dots(QColor(40, 40, 40), 1, Qt::DotLine);
+    QPen dots(ink, 1, Qt::DotLine);
     p.setPen(dots);
     p.drawRect(r.adjusted(1, 1, -2 - lw, -2 - lw));
   }
@@ -241,10 +329,9 @@ void GridCanvas::paintEvent(QPaintEvent*) {
           if (m && (m->cols > 1 || m->rows > 1)) {
             if (std::find(drawn.begin(), drawn.end(), m) != drawn.end()) continue;
             drawn.push_back(m);
-            const QRect first = CellRect(m->col, m->row);
-            const QRect last = CellRect(m->col + m->cols - 1, m->row + m->rows - 1);
-            r = QRect(first.topLeft(), last.bottomRight());
-            DrawCell(p, m->col, m->row, r, true);
+            int first = col, top = row;
+            r = CellArea(first, top);
+            DrawCell(p, first, top, r, true);
             continue;
           }
           DrawCell(p, col, row, r, false);
@@ -311,6 +398,47 @@ void GridCanvas::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && CellAt(e->position().toPoint(), col, row) && onDblClick) {
     onDblClick(col, row);
   }
+}
+
+QRect GridCanvas::CellArea(int& col, int& row) const {
+  const CellRange* m = source_.MergeAt(col, row);
+  if (!m || (m->cols <= 1 && m->rows <= 1)) return CellRect(col, row);
+  col = m->col;
+  row = m->row;
+  return QRect(CellRect(m->col, m->row).topLeft(),
+               CellRect(m->col + m->cols - 1, m->row + m->rows - 1).bottomRight());
+}
+
+QString GridCanvas::CutText(QPoint p) const {
+  int col = 0, row = 0;
+  if (!CellAt(p, col, row)) return {};
+  const QRect area = CellArea(col, row);
+  const QString text = source_.Text(col, row);
+  return FitText(fontMetrics(), text, TextRect(area).size()).cut ? text : QString();
+}
+
+bool GridCanvas::viewportEvent(QEvent* e) {
+  if (e->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(e);
+  // A cell cut short by its width shows its whole text under the pointer.
+  auto* help = static_cast<QHelpEvent*>(e);
+  const QString text = CutText(help->pos());
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    e->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), text, viewport());
+  }
+  return true;
+}
+
+void GridCanvas::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  viewport()->update();
+}
+
+void GridCanvas::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  viewport()->update();
 }
 
 void GridCanvas::inputMethodEvent(QInputMethodEvent* e) {

@@ -5,11 +5,24 @@
 // reads everything from a GridSource and reports clicks; it changes nothing itself.
 
 #include <QAbstractScrollArea>
+#include <QFontMetrics>
+#include <QStringList>
 #include <functional>
 
 #include "platform/string_grid.h"
 
 namespace zid {
+
+// How a cell's text fits its box: whole on one line; narrowed a little (scale below 1);
+// wrapped over the lines a tall cell has room for (merged header cells), or cut, the last
+// line ending in an ellipsis.
+struct TextFit {
+  QStringList lines;
+  double scale = 1.0;
+  bool cut = false;
+};
+TextFit FitText(const QFontMetrics& fm, const QString& text, QSize box);
+void DrawFitted(QPainter& p, const QRect& box, Qt::Alignment align, const TextFit& fit);
 
 class GridSource {
  public:
@@ -54,6 +67,9 @@ class GridCanvas : public QAbstractScrollArea {
   QRect CellRect(int col, int row) const;
   // Opens the drop-down list of the current cell, when it has one.
   void OpenDropDown();
+  // The whole text of the cell under a viewport point when the cell shows it cut short
+  // (with an ellipsis), else empty: what its tool tip says.
+  QString CutText(QPoint p) const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -63,6 +79,10 @@ class GridCanvas : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent*) override;
   void mouseDoubleClickEvent(QMouseEvent*) override;
   void scrollContentsBy(int, int) override { viewport()->update(); }
+  bool viewportEvent(QEvent*) override;
+  // The current cell is drawn as the focus says.
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void inputMethodEvent(QInputMethodEvent*) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -74,6 +94,10 @@ class GridCanvas : public QAbstractScrollArea {
   int FooterHeight() const;
   int ResizeEdgeAt(QPoint p) const;  // column whose right edge is under p, or -1
   void DrawCell(QPainter& p, int col, int row, const QRect& r, bool merged) const;
+  // Where a cell's text goes inside its rectangle.
+  QRect TextRect(const QRect& cell) const;
+  // The rectangle of a cell, or of the merged cells it lies in (col, row: their first cell).
+  QRect CellArea(int& col, int& row) const;
   QRect DropButtonRect(const QRect& cell) const;
 
   const GridSource& source_;

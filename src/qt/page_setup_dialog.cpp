@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 
+#include "qt/boxes.h"
 #include "qt/report_texts.h"
 
 namespace zid {
@@ -71,7 +72,7 @@ QComboBox* PaperBox(QWidget* parent, const ReportPage& page) {
 bool RunPageSetup(QWidget* parent, ReportPage& page) {
   QDialog dialog(parent);
   dialog.setWindowTitle(QString::fromUtf8(t::kPageSetupCaption));
-  dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  SetDialogFrame(dialog);
   auto* layout = new QVBoxLayout(&dialog);
 
   QComboBox* paper = PaperBox(&dialog, page);

@@ -23,11 +23,29 @@ QColor SystemColor(unsigned index) {
   }
 }
 
-// Faces with Chinese glyphs, best first; fontconfig picks the first one installed.
-const QStringList& CjkFaces() {
-  static const QStringList faces = {"WenQuanYi Zen Hei", "Noto Sans CJK SC", "Noto Serif CJK SC",
-                                    "Droid Sans Fallback", "AR PL UMing CN"};
-  return faces;
+// The design's faces are the classic Chinese ones: 宋体 and its kin are fixed-pitch (an
+// ASCII character half the height wide, any other the whole height), so the widths the
+// windows were laid out with hold only in a face with the same metrics. Zen Hei Mono has
+// them at every size; the other faces fall back to proportional Chinese faces.
+bool FixedPitchFace(const QString& name) {
+  static const QStringList faces = {"宋体",    "新宋体",      "仿宋",     "仿宋_GB2312",
+                                    "楷体",    "楷体_GB2312", "黑体",     "SimSun",
+                                    "NSimSun", "SimHei",      "FangSong", "KaiTi"};
+  return name.isEmpty() || faces.contains(name, Qt::CaseInsensitive);
+}
+
+QStringList Faces(const QString& name) {
+  static const QStringList fixed = {"WenQuanYi Zen Hei Mono", "Noto Sans Mono CJK SC"};
+  static const QStringList proportional = {"WenQuanYi Zen Hei", "Noto Sans CJK SC",
+                                           "Noto Serif CJK SC", "Droid Sans Fallback",
+                                           "AR PL UMing CN"};
+  QStringList faces;
+  if (FixedPitchFace(name)) {
+    faces << fixed;
+  } else {
+    faces << name;
+  }
+  return faces << proportional;
 }
 
 }  // namespace
@@ -45,10 +63,7 @@ QColor ToQColor(Color color, const QColor& fallback) {
 
 QFont ToQFont(const Font& font) {
   QFont f;
-  QStringList families;
-  if (!font.name.empty()) families << ToQString(font.name);
-  families << CjkFaces();
-  f.setFamilies(families);
+  f.setFamilies(Faces(ToQString(font.name)));
   // Negative: character height; positive: cell height, of which the glyphs take about 85%.
   const int pixels = font.height < 0 ? -font.height : font.height * 85 / 100;
   f.setPixelSize(pixels > 0 ? pixels : 12);

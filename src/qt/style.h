@@ -13,8 +13,9 @@ namespace zid {
 // A 0x00BBGGRR colour (system colours included) as a QColor; `fallback` for clDefault.
 QColor ToQColor(Color color, const QColor& fallback = QColor());
 bool IsSet(Color color);
-// A model font: named Chinese faces map to the installed CJK fonts; a negative height is
-// the character height in pixels.
+// A model font: named Chinese faces map to installed CJK faces of the same metrics (宋体:
+// a fixed-pitch face, so design widths hold); a negative height is the character height in
+// pixels.
 QFont ToQFont(const Font& font);
 QString ToQString(const std::string& utf8);
 std::string ToUtf8(const QString& text);

@@ -245,7 +245,7 @@ void CheckCommand(const Command& c, bool inBlock) {
     if (!t.suffix.empty() && !(v == "expect" && &t == &c.args.front()))
       Fail("unexpected \"" + t.suffix + "\" after a text in quotes");
   }
-  if (inBlock && (v == "database" || v == "open" || v == "close"))
+  if (inBlock && (v == "database" || v == "open" || v == "close" || v == "leave"))
     Fail(v + " cannot stand inside an on FORM { } block");
   if (v == "database") {
     CheckDatabase(c);
@@ -254,8 +254,8 @@ void CheckCommand(const Command& c, bool inBlock) {
     NeedText(c, 0, "sql \"STATEMENT\"");
   } else if (v == "open") {
     CheckOpen(c);
-  } else if (v == "close") {
-    Count(c, 0, 0, "close");
+  } else if (v == "close" || v == "leave") {
+    Count(c, 0, 0, v);
   } else if (v == "click" || v == "focus") {
     Count(c, 1, 1, v + " NAME");
     NeedName(c, 0, v + " NAME");

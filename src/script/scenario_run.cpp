@@ -80,7 +80,7 @@ void ScenarioRun::Execute(const Command& c, Form* scope) {
   if (v == "database") return Database(c);
   if (v == "sql") return Sql(c);
   if (v == "open") return Open(c);
-  if (v == "close") return Close(c);
+  if (v == "close" || v == "leave") return Close(c);
   if (v == "resize") return Resize(c);
   if (v == "setting") return Setting(c);
   if (v == "lookup") return Lookup(c);
@@ -231,8 +231,9 @@ void ScenarioRun::Open(const Command& c) {
 
 void ScenarioRun::Close(const Command& c) {
   Form* w = Window();
-  if (!w) return Stop(c.line, "an open window to close", "none");
-  panel_->deliver(panel_->moduleWindow, ZID_WM_CLOSE, 0, 0);
+  if (!w) return Stop(c.line, "an open window to " + c.verb, "none");
+  const bool leave = c.verb == "leave";
+  panel_->deliver(panel_->moduleWindow, leave ? ZID_WM_USER_EXIT : ZID_WM_CLOSE, 0, 0);
 }
 
 void ScenarioRun::Resize(const Command& c) {

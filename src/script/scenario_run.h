@@ -49,6 +49,8 @@ class ScenarioRun {
   void Database(const Command& c);
   void Sql(const Command& c);
   void Open(const Command& c);
+  // close: the host's panel goes (silent); leave: the host's user leaves (the window's own
+  // exit command, which may ask and stay).
   void Close(const Command& c);
   void Resize(const Command& c);
   void Setting(const Command& c);

@@ -219,6 +219,8 @@ class TFrmTenorPrice : public TFrmBase {
  protected:
   // window/settings.cpp: saves the layout, then the base window's close handling.
   void FormClose(CloseAction& action) override;
+  // The host's user leaves: the exit command's question first.
+  void ExitCommand() override { btnExitClick(); }
 
  private:
   // window/layout.cpp, window/grids.cpp, window/data_sets.cpp

@@ -90,5 +90,40 @@ TEST(ColumnLayout, RoundTripThroughTheSettingsFileWithGbkKeys) {
   std::filesystem::remove_all(dir);
 }
 
+// The department grid heads two columns "无税进售差" (and two "含税进售差"): each keeps a
+// line of its own, in column order, and a file that kept one line for both still serves both.
+TEST(ColumnLayout, ColumnsThatShareAHeaderKeepTheirOwnLayout) {
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("zid_layout_pair_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(dir);
+  const auto heads = [](StringGrid& g) {
+    for (int c = 0; c < 3; ++c) g.SetColumnHeader(c, c == 1 ? "销售单价" : "无税进售差");
+  };
+  const std::string folder = dir.string() + "/";
+  StringGrid saved("acg_bm", 3, 2);
+  heads(saved);
+  saved.SetColumnVisible(0, false);
+  saved.SetColumnWidth(2, 90);
+  SaveLayout(saved, "Quorvelpos.ini", "TenorPriceBill_bm", folder);
+  SaveLayout(saved, "Quorvelpos.ini", "TenorPriceBill_bm", folder);  // saved again: no growth
+  EXPECT_EQ(
+      ReadIniSection("Quorvelpos.ini", "TenorPriceBill_bm", folder),
+      (IniFile::KeyValues{{"无税进售差", "0,64"}, {"销售单价", "1,64"}, {"无税进售差", "1,90"}}));
+  StringGrid loaded("acg_bm", 3, 2);
+  heads(loaded);
+  LoadLayout(loaded, "Quorvelpos.ini", "TenorPriceBill_bm", folder);
+  EXPECT_EQ(LayoutOf(loaded), LayoutOf(saved));
+
+  std::ofstream(dir / "Quorvelpos.ini", std::ios::binary)
+      << Utf8ToGbk("[TenorPriceBill_bm]\r\n无税进售差=0,70\r\n");
+  StringGrid old("acg_bm", 3, 2);
+  heads(old);
+  LoadLayout(old, "Quorvelpos.ini", "TenorPriceBill_bm", folder);
+  EXPECT_EQ(LayoutOf(old),
+            (LayoutEntries{{"无税进售差", "0,70"}, {"销售单价", "1,64"}, {"无税进售差", "0,70"}}));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace zid

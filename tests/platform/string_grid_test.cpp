@@ -86,12 +86,15 @@ TEST_F(GridTest, RefusedCellChangingKeepsTheCell) {
     events.push_back("cell " + std::to_string(newRow) + "," + std::to_string(newCol));
     allow = newCol != 2;
   };
+  grid.OnRowChanged = [&](StringGrid&, int row) { events.push_back("now " + std::to_string(row)); };
   grid.UserKey(VK_RIGHT);
   EXPECT_EQ(grid.Col(), 1);
   EXPECT_FALSE(grid.UserClickCell(2, 3));
   EXPECT_EQ(grid.Row(), 1);
   EXPECT_TRUE(grid.UserClickCell(3, 1));
-  EXPECT_EQ(events, (std::vector<std::string>{"cell 1,2", "row 1>3", "cell 3,2", "cell 1,3"}));
+  grid.UserKey(VK_DOWN);
+  EXPECT_EQ(events, (std::vector<std::string>{"cell 1,2", "row 1>3", "cell 3,2", "cell 1,3",
+                                              "row 1>2", "cell 2,3", "now 2"}));
 }
 
 TEST_F(GridTest, AnErrorWhileLeavingACellRefusesTheMoveAndIsReported) {

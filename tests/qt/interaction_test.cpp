@@ -129,25 +129,6 @@ TEST_F(Interaction, AModalFormRunsUntilItsButtonOrCloseBoxEndsIt) {
   EXPECT_EQ(form.ShowModal(), mrCancel);
 }
 
-// Finds the box on screen and clicks its button with that caption (or presses a key).
-void AnswerBox(const QString& buttonText, int key = 0) {
-  QTimer::singleShot(0, qApp, [=] {
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_NE(box, nullptr);
-    if (key) {
-      QTest::keyClick(box, static_cast<Qt::Key>(key));
-      return;
-    }
-    for (auto* b : box->findChildren<QAbstractButton*>()) {
-      if (b->text() == buttonText) {
-        QTest::mouseClick(b, Qt::LeftButton);
-        return;
-      }
-    }
-    ADD_FAILURE() << "no button " << buttonText.toStdString();
-  });
-}
-
 TEST_F(Interaction, MessageBoxesAnswerAsTheUserDid) {
   MessageBoxRequest question{0, "你确认要退出吗？", "提问", MsgIcon::Question, MsgButtons::YesNo};
   AnswerBox("是(&Y)");

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -15,6 +17,26 @@
 #include "qt/qt_ui.h"
 
 namespace zid {
+
+// Once the event loop turns: finds the modal box on screen and clicks its button with that
+// caption (or presses a key).
+inline void AnswerBox(const QString& buttonText, int key = 0) {
+  QTimer::singleShot(0, qApp, [=] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    if (key) {
+      QTest::keyClick(box, static_cast<Qt::Key>(key));
+      return;
+    }
+    for (auto* b : box->findChildren<QAbstractButton*>()) {
+      if (b->text() == buttonText) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no button " << buttonText.toStdString();
+  });
+}
 
 class QtTest : public ::testing::Test {
  protected:

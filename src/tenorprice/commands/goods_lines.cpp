@@ -1,5 +1,7 @@
 // Goods lines of the goods grid: which row takes typing, inserting and deleting a line.
 
+#include <algorithm>
+
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/rows/goods_records.h"
 #include "tenorprice/tenor_price.h"
@@ -7,18 +9,22 @@
 namespace zid {
 namespace {
 
-// Line numbers 1, 2, ... of rows 1 to `last`.
-void NumberGoodsLines(StringGrid& grid, int last) {
+// The row of the last goods line: the last row with a goods code or a line number (an
+// inserted line has its number before its goods); 0 when there is none.
+int LastGoodsLine(const StringGrid& grid) {
+  for (int r = grid.RowCount() - 1; r >= 1; --r) {
+    if (!grid.Cell(sp::kCode, r).empty() || !grid.Cell(sp::kLineNo, r).empty()) return r;
+  }
+  return 0;
+}
+
+// Line numbers 1, 2, ... of every goods line (and of rows up to `atLeast`): an empty line
+// in between does not stop the count.
+void NumberGoodsLines(StringGrid& grid, int atLeast = 0) {
+  const int last = std::max(LastGoodsLine(grid), atLeast);
   for (int r = 1; r <= last && r < grid.RowCount(); ++r) {
     grid.SetCell(sp::kLineNo, r, std::to_string(r));
   }
-}
-
-// The lines of the grid: rows with a line number, which an inserted line has too.
-int FilledGoodsLines(const StringGrid& grid) {
-  int n = 0;
-  while (n + 1 < grid.RowCount() && !grid.Cell(sp::kLineNo, n + 1).empty()) ++n;
-  return n;
 }
 
 }  // namespace
@@ -40,11 +46,10 @@ void TFrmTenorPrice::InsertGoodsLine() {
   StoreBarcodes();
   StoreBundles();
   StoreSuppliers();
-  const int lines = FilledGoodsLines(*acg_sp);
   acg_sp->InsertRows(row, 1);
   acg_sp->SetCurrent(acg_sp->Col(), row, false);  // the new empty line is current
   state_.lineNotes.InsertAt(row);
-  NumberGoodsLines(*acg_sp, lines + 1);
+  NumberGoodsLines(*acg_sp, row);  // the inserted line gets a number too
   ShowLineNote(row);
   ShowGoodsDetail("", row);
   HighlightGoodsRow();
@@ -64,7 +69,7 @@ void TFrmTenorPrice::DeleteGoodsLine() {
     acg_sp->InsertRows(acg_sp->RowCount(), 1);
   }
   state_.lineNotes.RemoveAt(row);
-  NumberGoodsLines(*acg_sp, FilledGoodsLines(*acg_sp));
+  NumberGoodsLines(*acg_sp);
   ShowLineNote(acg_sp->Row());
   ShowGoodsDetail(acg_sp->Cell(sp::kCode, acg_sp->Row()), 0);
   HighlightGoodsRow();

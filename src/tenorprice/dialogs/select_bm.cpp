@@ -29,6 +29,7 @@ std::string NodeLine(const TreeNode& node) {
 TFrmSelectBM::TFrmSelectBM(Form* owner) : Form("FrmSelectBM", owner) {
   SetBorderStyle(BorderStyle::None);
   SetTitleBar(false);
+  SetDragByClientArea(true);
   SetPosition(FormPosition::ScreenCenter);
   SetColor(clGreen);
   SetClientSize(300, 420);
@@ -72,6 +73,7 @@ TFrmSelectBM::TFrmSelectBM(Form* owner) : Form("FrmSelectBM", owner) {
   SaveDialog1->filter = "文本文档 [*.txt]|*.txt";
   SaveDialog1->defaultExt = "txt";
   OpenDialog1 = &AddComponent<OpenDialog>("OpenDialog1");
+  OpenDialog1->filter = SaveDialog1->filter;  // the file "保存" writes
 
   tnbm->OnChecking = [this](TreeView&, TreeNode& node, bool& allow) { tnbmChecking(node, allow); };
   tnbm->OnChecked = [this](TreeView&, TreeNode& node) { tnbmChecked(node); };

@@ -47,7 +47,9 @@ void TFrmTenorPrice::BindCommands() {
 }
 
 void TFrmTenorPrice::BindGrids() {
+  // The highlight follows the current row, whether a click or a key moved it.
   acg_sp->OnClick = [this](Control&) { HighlightGoodsRow(); };
+  acg_sp->OnRowChanged = [this](StringGrid&, int) { HighlightGoodsRow(); };
   // Every key in the goods and department grids marks the bill changed; typed text arrives
   // as key presses only.
   acg_sp->OnKeyDown = [this](Control&, KeyCode& key, ShiftState shift) {
@@ -97,7 +99,13 @@ void TFrmTenorPrice::BindPanels() {
     const int least = acg_tm->FixedRowHeight() + acg_tm->DefaultRowHeight() + 24;
     if (PanelTm->Height() < least) PanelTm->SetHeight(least);
   };
-  PanelMain->OnResize = [this](Control&) { Panel3->SetLeft(PanelB->Width() - Panel3->Width()); };
+  // The operator's name stays at the bottom bar's right edge, also when the goods tree
+  // panel beside the editor comes or goes and only the bar changes width.
+  const auto keepPanel3Right = [this](Control&) {
+    Panel3->SetLeft(PanelB->Width() - Panel3->Width());
+  };
+  PanelMain->OnResize = keepPanel3Right;
+  PanelB->OnResize = keepPanel3Right;
 }
 
 void TFrmTenorPrice::Inform(const std::string& text) const {
