@@ -3,7 +3,7 @@
 // value becomes when its cell is left, together with the cells that follow from it (the
 // special supply price with and without tax, the margins, the limited price in its two
 // price modes, the rise or fall sign). Free functions over the line's texts; the window
-// applies them in commands/price_lines.cpp. t is the goods' input tax rate as a fraction.
+// applies them in commands/price_edits.cpp. t is the goods' input tax rate as a fraction.
 
 #include <string>
 #include <string_view>
