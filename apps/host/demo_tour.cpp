@@ -79,6 +79,13 @@ class Tour {
   // itself when none is).
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {},
              int settle = 100) {
+    // A box a key shows unexpectedly is closed, so the tour goes on rather than waits.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    guard.start(2000);
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
       Form* form = host_.ModuleWindow();
       FormView* view = form ? host_.Ui().ViewOf(*form) : nullptr;
