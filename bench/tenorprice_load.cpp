@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,6 +20,7 @@
 #include "protocol/bill_array.h"
 #include "protocol/bill_fields.h"
 #include "support/least.h"
+#include "support/stores.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/tenor_price.h"
 
@@ -50,16 +50,7 @@ struct BigBill {
     std::filesystem::create_directories(folder);
     const std::string db = (folder / "bill.db").string();
     SeedDemoDatabase(db, {.goods = kGoods + 100, .unitType = "01", .today = kToday});
-    std::string sql;
-    for (int d = 1; d <= kDepts; ++d) {
-      char code[8];
-      std::snprintf(code, sizeof code, "B%03d", d);
-      sql += std::string("insert into tbbmda(f_bmbm, f_bmmc, f_bmxz) values('") + code +
-             "', '门店" + code + "', 1);";
-      sql +=
-          std::string("insert into tbdjbmfldz(f_bmflbm, f_bmbm) values('0101', '") + code + "');";
-    }
-    ExecuteSetupSql(db, sql);
+    ExecuteSetupSql(db, bench::AddStoresSql(kDepts));
     coor = OpenEmbeddedCoordinator(db);
 
     Variant goods;
@@ -76,13 +67,11 @@ struct BigBill {
     }
     PacketBuilder depts(bill::DeptRequestFields());
     for (int d = 1; d <= kDepts; ++d) {
-      char code[8];
-      std::snprintf(code, sizeof code, "B%03d", d);
       depts.AddRow();
       depts.SetInt(0, 0);
       depts.SetText(1, "0");
       depts.SetInt(2, 1);
-      depts.SetText(3, code);
+      depts.SetText(3, bench::StoreCode(d));
       depts.SetText(4, "0");
     }
     Variant request = bill::MakeBillArray();

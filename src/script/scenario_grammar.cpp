@@ -282,6 +282,10 @@ void CheckCommand(const Command& c, bool inBlock) {
     NeedText(c, 1, "select NAME \"ITEM\"");
   } else if (v == "check") {
     CheckCheck(c);
+  } else if (v == "expand") {
+    Count(c, 2, 2, "expand NAME \"NODE\"");
+    NeedName(c, 0, "expand NAME \"NODE\"");
+    NeedText(c, 1, "expand NAME \"NODE\"");
   } else if (v == "drag") {
     Count(c, 2, 2, "drag NAME PIXELS");
     NeedName(c, 0, "drag NAME PIXELS");

@@ -134,17 +134,44 @@ class TFrmTenorPrice : public TFrmBase {
   void StoreSuppliers();
   // The goods grid's row change: checks the old line, stores its details, shows the new ones.
   void acg_spRowChanging(int oldRow, int newRow, bool& allow);
+  // Stores the details and the note shown, and shows those of goods row `newRow`.
+  void SwitchDetails(int newRow);
+  // The note memo shows the pricing note of a goods row; its text goes back to that row.
+  void ShowLineNote(int row);
+  void KeepLineNote();
 
   // ---- commands/price_lines.cpp: the department grid's price cells
   // Input tax rate of a goods row (0: the current one), as a fraction (13% gives 0.13).
   double GoodsTaxRate(int goodsRow) const;
   void ShowOriginalPriceRow(int row, int goodsRow);
   bool CheckGoodsLine(int goodsRow);
-  void ValidatePriceCell(int row, int col);
   void acg_bmCanEditCell(int row, int col, bool& canEdit) const;
   void acg_bmCellChanging(int oldRow, int oldCol, int newRow, int newCol, bool& allow);
   // The first goods-grid row whose goods code is empty (the entry row).
   int EntryRow() const;
+
+  // ---- commands/price_edits.cpp: a price cell's value, its keys, fill down, the date span
+  // Refuses the value with an error (Error) or after an information (Abort).
+  void ValidatePriceCell(int row, int col);
+  void acg_bmKeyDown(KeyCode& key, ShiftState shift);
+  void acg_bmKeyPress(char32_t& key);
+  void dtpqsExit();
+  void dtpjsExit();
+
+  // ---- commands/goods_entry.cpp: a goods enters the bill
+  // Refusals end with Abort after their message; see the definitions for the checks. The
+  // code is taken by value: a cell's text would not outlive the rows the entry inserts.
+  void EnterGoods(int row, std::string code);
+  bool IsStoreAdjustable(const std::string& code);
+  void FetchGoodsInfo(int row, std::string code);
+  // The goods of a goods packet from record `first` to its end as new lines, without their
+  // department lines or details (an import's goods).
+  void AppendGoodsRows(const DataPacket& goods, size_t first = 0);
+
+  // ---- commands/goods_typing.cpp: keys and cell changes of the goods grid
+  void acg_spKeyDown(KeyCode& key, ShiftState shift);
+  void acg_spKeyPress(char32_t& key);
+  void acg_spCellChanging(int oldRow, int oldCol, int newRow, int newCol, bool& allow);
 
   // ---- commands/goods_lines.cpp
   void acg_spCanEditCell(int row, int col, bool& canEdit) const;
@@ -174,6 +201,8 @@ class TFrmTenorPrice : public TFrmBase {
   // ---- commands/goods_tree.cpp
   void BuildGoodsTree();
   void tv_goodsExpanding(TreeNode& node, bool& allow);
+  // "编辑当前商品": the selected tree node enters the bill.
+  void N7Click();
 
   // ---- commands/keys.cpp: the keyboard map and the toolbar's small commands
   void FormKeyDown(KeyCode& key, ShiftState shift);
@@ -234,6 +263,12 @@ class TFrmTenorPrice : public TFrmBase {
   void MoveToBill(CallProcCode code, const char* edgeMessage);
   void StoreDetail(const StringGrid& grid, int goodsCol, ClientDataSet& records,
                    std::span<const rows::ColumnField> columns);
+  // commands/goods_entry.cpp, commands/goods_typing.cpp, commands/price_edits.cpp
+  [[noreturn]] void RefuseGoods(int row);
+  void FillGoodsLine(int row, const DataPacket& goods, size_t record);
+  bool GoodsOnOtherLine(int row, const std::string& code) const;
+  void LookupGoodsAt(int row, int col);
+  void FillPriceDown();
   // The trimmed text of the bill number edit, which stored records carry.
   std::string BillNoText() const;
   void FormatGoodsTaxRates();
