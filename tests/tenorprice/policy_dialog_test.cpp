@@ -61,7 +61,7 @@ class PolicyDialogTest : public ::testing::Test {
       sent.push_back(args[0].AsText());
       const auto it = answers.find(args[0].AsText());
       if (it == answers.end()) {
-        args[1] = Variant(std::vector<Variant>{Variant("no such table")});
+        args[1] = Variant::TextArray({"no such table"});
         return Variant(false);
       }
       args[1] = Variant(it->second);
@@ -74,7 +74,7 @@ class PolicyDialogTest : public ::testing::Test {
   }
   bool Check(TFrmClHint& d) { return d.CheckPolicies("20240315", "202403", "8001", "7", "3"); }
 
-  TempDir settings;
+  test::TempDir settings;
   ScriptedUi ui;
   ComPtr<FakeCoordinator> coor{new FakeCoordinator};
   std::map<std::string, PacketPtr> answers;
@@ -135,7 +135,7 @@ TEST_F(PolicyDialogTest, PrintingWithoutAPrinter) {
   ASSERT_FALSE(Check(d));
   ui.SetPrintResult(PrintResult::NoPrinter);
   ui.QueueAnswer("请准备好打印机", MsgAnswer::Ok);
-  d.btnprint->UserClick();
+  d.btnprint->Click();
   ASSERT_EQ(ui.Shown().size(), 2u);
   EXPECT_EQ(ui.Shown()[1].text, "没有可用的打印机，不能打印！");
   EXPECT_EQ(ui.Shown()[1].caption, "提示");
