@@ -102,6 +102,8 @@ TFrmClHint::TFrmClHint(Form* owner, ICoorDisp& coordinator)
   BuildButtons();
 
   Label1 = &Add<Label>("Label1");
+  Label1->SetAutoSize(false);
+  Label1->SetHeight(18);
   Label1->SetAlign(Align::Top);
   Label1->SetCaption("不满足策略规则的数据");
   Label1->SetFontColor(clGreen);
