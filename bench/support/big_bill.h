@@ -35,6 +35,24 @@ inline PacketPtr Packet(const Variant& v) {
   return v.Packet();
 }
 
+// The lines of an import reply with today's date span and a whole day's times, as a bill
+// the server takes has them.
+inline PacketPtr WithSpan(const DataPacket& lines) {
+  PacketBuilder b(lines.Fields());
+  b.Reserve(lines.RowCount());
+  const int from = lines.FieldIndex("f_qsrq"), to = lines.FieldIndex("f_jsrq"),
+            start = lines.FieldIndex("f_qssj"), end = lines.FieldIndex("f_jssj");
+  for (size_t r = 0; r < lines.RowCount(); ++r) {
+    b.AddRow();
+    for (int f = 0; f < lines.FieldCount(); ++f) b.Set(f, lines.Value(r, f));
+    b.SetText(from, kToday);
+    b.SetText(to, kToday);
+    b.SetText(start, "0000");
+    b.SetText(end, "2359");
+  }
+  return b.Build();
+}
+
 // A demo database with 50 more stores under the head office's first region, and one bill of
 // 2,000 goods in all of them, stored through the coordinator's own services.
 struct BigBill {
@@ -89,6 +107,7 @@ struct BigBill {
     Variant data1(ImportRequest{bill::kBillType, "spbm", "8001"}.Text());
     if (!CallProc2(*coor, CallProc2Code::ImportGoods, data1, request))
       throw Error("goods request failed: " + data1.AsText());
+    request[bill::kDeptLineSlot] = Variant(WithSpan(*Packet(request[bill::kDeptLineSlot])));
 
     PacketBuilder header(bill::HeaderFields());
     header.AddRow();
@@ -100,7 +119,7 @@ struct BigBill {
     request[bill::kHeaderSlot] = Variant(header.Build());
     Variant number(StoreBillRequest{kYm, "", bill::kBillType}.Text(CallProc2Code::StoreNewBill));
     if (!CallProc2(*coor, CallProc2Code::StoreNewBill, number, request))
-      throw Error("storing the bill failed");
+      throw Error("storing the bill failed: " + number[0].AsText());
     billNo = number.AsText();
   }
   ~BigBill() { std::filesystem::remove_all(folder); }
