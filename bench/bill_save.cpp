@@ -10,6 +10,7 @@
 #include "common/coor_gateway.h"
 #include "coordinator/sqlite_db.h"
 #include "support/big_bill.h"
+#include "support/bind_variant.h"
 #include "support/least.h"
 
 namespace zid {
@@ -159,18 +160,8 @@ void BM_ExecuteFloor(benchmark::State& state) {
         "f_jssj, f_xlsl, f_xdsl, f_sdxl, f_xc, f_fmbz, f_tgj, f_djny, f_djh, f_zxsj) "
         "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const auto& row : prices.rows) {
-      for (size_t c = 0; c < row.size(); ++c) {
-        const Variant& v = row[c];
-        const int p = static_cast<int>(c + 1);
-        switch (v.Type()) {
-          case VarType::Empty:
-          case VarType::Null: s.BindNull(p); break;
-          case VarType::Int32:
-          case VarType::Int64: s.Bind(p, v.AsInt()); break;
-          case VarType::Double: s.Bind(p, v.AsFloat()); break;
-          default: s.Bind(p, std::string_view(v.TextRef())); break;
-        }
-      }
+      for (size_t c = 0; c < row.size(); ++c)
+        bench::BindVariant(s, static_cast<int>(c + 1), row[c]);
       s.Run();
     }
     db.Exec("commit");
