@@ -22,6 +22,7 @@
 #include "platform/errors.h"
 #include "protocol/bill_array.h"
 #include "protocol/requests.h"
+#include "support/bind_variant.h"
 #include "support/least.h"
 
 namespace zid {
@@ -195,18 +196,8 @@ void InsertRows(coord::SqliteDb& db, const std::string& table, const std::vector
   s.Bind(1, billNo);
   for (size_t r = 0; r < rows.size(); ++r) {
     s.Bind(2, static_cast<std::int64_t>(r + 1));
-    for (size_t c = 0; c < fields.size(); ++c) {
-      const Variant& v = rows[r][c];
-      const int p = static_cast<int>(c + 3);
-      switch (v.Type()) {
-        case VarType::Empty:
-        case VarType::Null: s.BindNull(p); break;
-        case VarType::Int32:
-        case VarType::Int64: s.Bind(p, v.AsInt()); break;
-        case VarType::Double: s.Bind(p, v.AsFloat()); break;
-        default: s.Bind(p, std::string_view(v.TextRef())); break;
-      }
-    }
+    for (size_t c = 0; c < fields.size(); ++c)
+      bench::BindVariant(s, static_cast<int>(c + 3), rows[r][c]);
     s.Run();
   }
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
+#include <vector>
 
 #include "host_window.h"
 #include "platform/form.h"
@@ -121,6 +122,40 @@ class Tour {
         shot, answer);
   }
 
+  // Runs `action`, which shows boxes or dialogs one after the other: each is saved as its
+  // step's shot (when named) and then has the buttons whose captions start with the step's
+  // answers clicked, in order.
+  struct Modal {
+    QString shot;
+    QStringList answers;
+  };
+  void Modals(const std::function<void()>& action, const std::vector<Modal>& steps) {
+    QTimer timer;
+    timer.setInterval(400);
+    size_t next = 0;
+    QWidget* last = nullptr;
+    QObject::connect(&timer, &QTimer::timeout, qApp, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box || box == last || next >= steps.size()) return;
+      last = box;
+      const Modal& step = steps[next++];
+      Settle(100);
+      if (!step.shot.isEmpty()) Save(box, step.shot);
+      for (const QString& answer : step.answers) {
+        for (auto* b : box->findChildren<QAbstractButton*>()) {
+          if (b->text().startsWith(answer) && b->isVisible()) {
+            b->click();
+            break;
+          }
+        }
+      }
+    });
+    timer.start();
+    action();
+    timer.stop();
+    Settle();
+  }
+
   QStringList shots;
 
  private:
@@ -163,6 +198,13 @@ QStringList RunDemoTour(HostWindow& host, const QString& folder) {
   tour.Click("tbnsp", "", "");
   tour.Save(&host, "11-goods-tree.png");
   tour.Click("tbnsp", "", "");
+  // Executing the bill shown: its policies found rows; the first tab is previewed, then the
+  // execution is cancelled.
+  tour.Modals(
+      [&tour] {
+        if (auto* b = qobject_cast<QAbstractButton*>(tour.WidgetOf("btnExeBill"))) b->click();
+      },
+      {{"", {"是"}}, {"14-policy-dialog.png", {"预", "取"}}});
   // The host's close box asks as the window's own exit command does; "否" stays.
   tour.Step([&host] { host.close(); }, "12-leave-question.png", "否");
   // Qt's own file dialog, in Chinese, with the text files first.

@@ -36,6 +36,8 @@ namespace rows {
 struct ColumnField;
 }
 
+class BusyWindow;
+class TFrmClHint;
 class TFrmSelectBM;
 class TFrmSelectBill;
 class TFrmTjlx;
@@ -198,6 +200,20 @@ class TFrmTenorPrice : public TFrmBase {
   // ---- commands/adjust_type.cpp
   void btndqClick();
 
+  // ---- commands/save.cpp: the shared handler of btnSaveBill and btnExeBill, saving
+  void btnExeBillClick(Control& sender);
+  // Refusals and a failed request end with Abort after their message.
+  void SaveBill();
+  void AfterSave();
+
+  // ---- commands/execute.cpp: the execution policies, executing
+  // The policy check after a save (`savedNow`) or before executing: true when the command
+  // goes on. The busy window is hidden when the dialog or a message shows.
+  bool PassPolicies(BusyWindow& busy, std::unique_ptr<TFrmClHint>& dialog, bool savedNow);
+
+  // ---- commands/delete_bill.cpp
+  void btnDelBillClick();
+
   // ---- commands/goods_tree.cpp
   void BuildGoodsTree();
   void tv_goodsExpanding(TreeNode& node, bool& allow);
@@ -238,6 +254,7 @@ class TFrmTenorPrice : public TFrmBase {
   // window/handlers.cpp
   void BindHandlers();
   void BindCommands();
+  void BindBillCommands();
   void BindGrids();
   void BindPanels();
   // window/create.cpp: creation step by step
@@ -276,6 +293,12 @@ class TFrmTenorPrice : public TFrmBase {
   bool LoadAdjustLists();
   void ShowTab(const std::string& tab);
   void FocusKey(int digit);
+  // commands/save.cpp, commands/execute.cpp
+  void SavePath();
+  void ExecutePath();
+  void StoreBillHeader(const std::string& billNo);
+  void StoreGoodsLines(const std::string& billNo);
+  bool SendBill(Variant& reply);
 
   // The bill's data sets and the window's auxiliary ones (window/data_sets.cpp).
   ClientDataSet cdszb{"cdszb"}, cdssp{"cdssp"}, cdslsdzb{"cdslsdzb"}, cdstm{"cdstm"},

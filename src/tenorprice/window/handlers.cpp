@@ -10,6 +10,7 @@ void TFrmTenorPrice::BindHandlers() {
   OnKeyDown = [this](Control&, KeyCode& key, ShiftState shift) { FormKeyDown(key, shift); };
   OnShow = [this](Form&) { FormShow(); };
   BindCommands();
+  BindBillCommands();
   BindGrids();
   BindPanels();
 }
@@ -44,6 +45,13 @@ void TFrmTenorPrice::BindCommands() {
   N3->OnClick = [this](MenuItem&) { acg_tm->ChooseColumns(); };
   N4->OnClick = [this](MenuItem&) { acg_gys->ChooseColumns(); };
   N7->OnClick = [this](MenuItem&) { N7Click(); };
+}
+
+// Saving and executing share one handler, which tells them apart by the button.
+void TFrmTenorPrice::BindBillCommands() {
+  btnSaveBill->OnClick = [this](Control& sender) { btnExeBillClick(sender); };
+  btnExeBill->OnClick = [this](Control& sender) { btnExeBillClick(sender); };
+  btnDelBill->OnClick = [this](Control&) { btnDelBillClick(); };
 }
 
 void TFrmTenorPrice::BindGrids() {
