@@ -251,7 +251,7 @@ QStringList RunDemoTour(HostWindow& host, const QString& folder) {
   tour.Press(Qt::Key_Up);
   tour.Press(Qt::Key_Up);
   Settle(300);
-  tour.Save(&host, "14-priced-bill.png");
+  tour.Save(&host, "15-priced-bill.png");
   host.CloseModule();
   Settle();
   return tour.shots;
