@@ -148,6 +148,30 @@ void RecordRows::Append(const std::vector<std::string>& cells, const RowValues& 
   records_.Append();
   for (const auto& [field, value] : fixed_) field->SetValue(value);
   for (const auto& [field, value] : extra) field->SetValue(value);
+  WriteColumns(cells, values);
+  records_.Post();
+}
+
+void RecordRows::Overwrite(const std::vector<std::string>& cells, const RowValues& values,
+                           std::span<Field* const> kept) {
+  // A new record starts with every field null: so do the fields nothing writes.
+  std::vector<char> written(static_cast<size_t>(records_.FieldCount()), 0);
+  for (const auto& [field, value] : fixed_) written[static_cast<size_t>(field->Index())] = 1;
+  for (Field* f : kept) written[static_cast<size_t>(f->Index())] = 1;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (columns_[i].store == Store::None) continue;
+    for (const Field* f : {fields_[i], seconds_[i]})
+      if (f) written[static_cast<size_t>(f->Index())] = 1;
+  }
+  records_.Edit();
+  for (int f = 0; f < records_.FieldCount(); ++f)
+    if (!written[static_cast<size_t>(f)]) records_.Fields(f).Clear();
+  for (const auto& [field, value] : fixed_) field->SetValue(value);
+  WriteColumns(cells, values);
+  records_.Post();
+}
+
+void RecordRows::WriteColumns(const std::vector<std::string>& cells, const RowValues& values) {
   for (size_t i = 0; i < columns_.size(); ++i) {
     const ColumnField& c = columns_[i];
     const std::string& text = cells[static_cast<size_t>(c.col)];
@@ -166,7 +190,6 @@ void RecordRows::Append(const std::vector<std::string>& cells, const RowValues& 
         if (seconds_[i]) Write(*seconds_[i], c.store, values[i]);
     }
   }
-  records_.Post();
 }
 
 PacketRows::PacketRows(std::span<const ColumnField> columns, const DataPacket& packet)

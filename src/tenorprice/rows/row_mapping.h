@@ -80,8 +80,14 @@ class RecordRows {
   // Appends and posts a record of the row's `cells` (converted as Read gave `values`), the
   // fixed fields and the `extra` ones.
   void Append(const std::vector<std::string>& cells, const RowValues& values, Extra extra = {});
+  // Rewrites the current record as Append would write a new one, except that the `kept`
+  // fields keep their values.
+  void Overwrite(const std::vector<std::string>& cells, const RowValues& values,
+                 std::span<Field* const> kept);
 
  private:
+  void WriteColumns(const std::vector<std::string>& cells, const RowValues& values);
+
   std::span<const ColumnField> columns_;
   ClientDataSet& records_;
   std::vector<Field*> fields_, seconds_;
