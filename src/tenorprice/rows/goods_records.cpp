@@ -86,10 +86,11 @@ void OverwriteGoodsRows(ClientDataSet& ds, const std::string& code, RecordRows& 
                         const std::vector<RowValues>& values) {
   std::vector<Field*> kept;
   for (const char* f : carried.fields) kept.push_back(&ds.FieldByName(f));
+  const std::vector<Field*> unwritten = map.Unwritten(kept);
   FirstOf(ds, code);
   for (size_t r = 0; r < rows.size(); ++r) {
     if (r > 0) ds.Next();
-    map.Overwrite(rows[r], values[r], kept);
+    map.Overwrite(rows[r], values[r], unwritten);
   }
 }
 

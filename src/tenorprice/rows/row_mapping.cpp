@@ -20,8 +20,13 @@ const char* Choose(const std::string& text, std::initializer_list<const char*> c
   return otherwise;
 }
 
+// BlankIfZero(Format2(v)), without reading the text back: a formatted finite number is zero
+// exactly when it has no digit but 0.
 std::string MoneyText(double v) {
-  return BlankIfZero(Format2(v));
+  if (!std::isfinite(v)) return BlankIfZero(Format2(v));
+  if (v == 0) return {};
+  std::string text = Format2(v);
+  return text.find_first_of("123456789") == std::string::npos ? std::string() : text;
 }
 
 // A converted value; texts stay in the cells and are written from there.
@@ -152,9 +157,7 @@ void RecordRows::Append(const std::vector<std::string>& cells, const RowValues& 
   records_.Post();
 }
 
-void RecordRows::Overwrite(const std::vector<std::string>& cells, const RowValues& values,
-                           std::span<Field* const> kept) {
-  // A new record starts with every field null: so do the fields nothing writes.
+std::vector<Field*> RecordRows::Unwritten(std::span<Field* const> kept) const {
   std::vector<char> written(static_cast<size_t>(records_.FieldCount()), 0);
   for (const auto& [field, value] : fixed_) written[static_cast<size_t>(field->Index())] = 1;
   for (Field* f : kept) written[static_cast<size_t>(f->Index())] = 1;
@@ -163,9 +166,17 @@ void RecordRows::Overwrite(const std::vector<std::string>& cells, const RowValue
     for (const Field* f : {fields_[i], seconds_[i]})
       if (f) written[static_cast<size_t>(f->Index())] = 1;
   }
-  records_.Edit();
+  std::vector<Field*> out;
   for (int f = 0; f < records_.FieldCount(); ++f)
-    if (!written[static_cast<size_t>(f)]) records_.Fields(f).Clear();
+    if (!written[static_cast<size_t>(f)]) out.push_back(&records_.Fields(f));
+  return out;
+}
+
+void RecordRows::Overwrite(const std::vector<std::string>& cells, const RowValues& values,
+                           std::span<Field* const> unwritten) {
+  // A new record starts with every field null: so do the fields nothing writes.
+  records_.Edit();
+  for (Field* f : unwritten) f->Clear();
   for (const auto& [field, value] : fixed_) field->SetValue(value);
   WriteColumns(cells, values);
   records_.Post();

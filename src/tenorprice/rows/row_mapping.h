@@ -80,10 +80,12 @@ class RecordRows {
   // Appends and posts a record of the row's `cells` (converted as Read gave `values`), the
   // fixed fields and the `extra` ones.
   void Append(const std::vector<std::string>& cells, const RowValues& values, Extra extra = {});
-  // Rewrites the current record as Append would write a new one, except that the `kept`
-  // fields keep their values.
+  // The fields of the data set that neither a row, the fixed fields nor `kept` write.
+  std::vector<Field*> Unwritten(std::span<Field* const> kept) const;
+  // Rewrites the current record as Append would write a new one, except that the fields
+  // Unwritten did not name keep their values (those it named become null).
   void Overwrite(const std::vector<std::string>& cells, const RowValues& values,
-                 std::span<Field* const> kept);
+                 std::span<Field* const> unwritten);
 
  private:
   void WriteColumns(const std::vector<std::string>& cells, const RowValues& values);
