@@ -20,10 +20,13 @@ constexpr const char* kCursor = "declare zid_query no scroll cursor for ";
 // rows run past the bounds.
 PacketPtr FetchRows(PgDb& db, const QueryLimits& limits) {
   PGconn* conn = db.Handle();
+  // The columns first: their declared types are looked up before the rows come.
+  const PgResult description(PQdescribePortal(conn, "zid_query"));
+  db.Check(description.get(), "describe");
+  PgRowCollector rows(db, description.get(), limits);
   const std::string fetch = "fetch all from zid_query";
   if (!PQsendQuery(conn, fetch.c_str()) || !PQsetSingleRowMode(conn))
     db.Check(nullptr, fetch);
-  std::unique_ptr<PgRowCollector> rows;
   PgResult failed;
   std::string refusal;
   while (PGresult* raw = PQgetResult(conn)) {
@@ -31,9 +34,8 @@ PacketPtr FetchRows(PgDb& db, const QueryLimits& limits) {
     const ExecStatusType status = PQresultStatus(raw);
     if (!refusal.empty()) continue;  // draining after a cancel
     if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
-      if (!rows) rows = std::make_unique<PgRowCollector>(db, raw, limits);
       try {
-        for (int i = 0; i < PQntuples(raw); ++i) rows->Add(raw, i);
+        for (int i = 0; i < PQntuples(raw); ++i) rows.Add(raw, i);
       } catch (const Error& e) {
         refusal = e.what();
         if (PGcancel* cancel = PQgetCancel(conn)) {
@@ -48,7 +50,7 @@ PacketPtr FetchRows(PgDb& db, const QueryLimits& limits) {
   }
   if (!refusal.empty()) throw Error(refusal);
   if (failed) db.Check(failed.get(), fetch);
-  return rows ? rows->Build() : DataPacket::Empty({});
+  return rows.Build();
 }
 
 }  // namespace

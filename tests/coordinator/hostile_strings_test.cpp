@@ -18,8 +18,9 @@ class HostileServerTest : public BillTest {
     return out;
   }
 };
+ZID_ON_BOTH_BACKENDS(HostileServerTest);
 
-TEST_F(HostileServerTest, LiteralsOfClientStatementsComeBackUnchanged) {
+TEST_P(HostileServerTest, LiteralsOfClientStatementsComeBackUnchanged) {
   for (const std::string& s : HostileStrings()) {
     for (const std::string prefix : {"", "N"}) {
       const std::string sql = "select " + prefix + "'" + Body(s) +
@@ -37,7 +38,7 @@ TEST_F(HostileServerTest, LiteralsOfClientStatementsComeBackUnchanged) {
   }
 }
 
-TEST_F(HostileServerTest, BillTextsRoundTripAndKeyFieldsAreRefusedClearly) {
+TEST_P(HostileServerTest, BillTextsRoundTripAndKeyFieldsAreRefusedClearly) {
   for (const std::string& s : HostileStrings()) {
     // Notes and names: stored and loaded unchanged.
     Variant bill = BillArray("8001", {"01010001"}, {{"01010001", "0001"}}, s);
@@ -61,7 +62,7 @@ TEST_F(HostileServerTest, BillTextsRoundTripAndKeyFieldsAreRefusedClearly) {
             std::to_string(5 + HostileStrings().size()));
 }
 
-TEST_F(HostileServerTest, RequestFieldsNeverReachAnotherBill) {
+TEST_P(HostileServerTest, RequestFieldsNeverReachAnotherBill) {
   for (const std::string& s : HostileStrings()) {
     // A bill number: there is no such bill (TABs shift the fields: still no bill).
     Variant d1("202401\t" + s + "\t3\t8001"), d2;
@@ -85,7 +86,7 @@ TEST_F(HostileServerTest, RequestFieldsNeverReachAnotherBill) {
   EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb"), "5");  // nothing deleted
 }
 
-TEST_F(HostileServerTest, ServerSettingsThatAreNoNumbersKeepTheirDefaults) {
+TEST_P(HostileServerTest, ServerSettingsThatAreNoNumbersKeepTheirDefaults) {
   for (const std::string& s : HostileStrings()) {
     std::string hex;  // the value as a blob literal: any byte gets in
     for (unsigned char c : s) {
