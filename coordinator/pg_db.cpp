@@ -73,9 +73,9 @@ std::string NameAt(std::string_view sql, const char* position) {
     return std::string(sql.substr(i + 1, end == std::string_view::npos ? 0 : end - i - 1));
   }
   size_t j = i;
-  while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_' ||
-                            sql[j] == '.' || sql[j] == '$' ||
-                            static_cast<unsigned char>(sql[j]) >= 0x80))
+  while (j < sql.size() &&
+         (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_' || sql[j] == '.' ||
+          sql[j] == '$' || static_cast<unsigned char>(sql[j]) >= 0x80))
     ++j;
   return std::string(sql.substr(i, j - i));
 }
@@ -84,7 +84,8 @@ std::string NameAt(std::string_view sql, const char* position) {
 std::string QuotedInMessage(std::string_view message) {
   const size_t a = message.find('"');
   const size_t b = a == std::string_view::npos ? a : message.find('"', a + 1);
-  return b == std::string_view::npos ? std::string() : std::string(message.substr(a + 1, b - a - 1));
+  return b == std::string_view::npos ? std::string()
+                                     : std::string(message.substr(a + 1, b - a - 1));
 }
 
 // The message a user sees for a failed statement: ours for what a user may meet, and for
@@ -109,7 +110,8 @@ std::string UserText(std::string_view state, std::string_view primary, const cha
   if (state == "42601") {
     const std::string near = QuotedInMessage(primary);
     if (primary.starts_with("syntax error at end of input")) return "incomplete input";
-    if (primary.starts_with("syntax error at or near")) return "near \"" + near + "\": syntax error";
+    if (primary.starts_with("syntax error at or near"))
+      return "near \"" + near + "\": syntax error";
   }
   if (state.starts_with("08") || state == "57P01" || state == "57P02" || state == "57P03")
     return "与数据库的连接已断开：" + std::string(primary);
@@ -248,8 +250,8 @@ void PgDb::LockForWriting(std::string_view name) {
   // FNV-1a of the name: the second key of an advisory lock in our own class.
   std::uint32_t h = 2166136261u;
   for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  Exec("select pg_advisory_xact_lock(1514751043, " +
-       std::to_string(static_cast<std::int32_t>(h)) + ")");
+  Exec("select pg_advisory_xact_lock(1514751043, " + std::to_string(static_cast<std::int32_t>(h)) +
+       ")");
 }
 
 PgStatement::PgStatement(PgDb& db, std::string sql, int params)
@@ -261,8 +263,7 @@ PgStatement::PgStatement(PgDb& db, std::string sql, int params)
 void PgStatement::Set(int index, std::string value, bool null) {
   if (index < 1 || index > static_cast<int>(values_.size()))
     throw Error("参数序号 " + std::to_string(index) + " 超出范围");
-  // libpq takes text parameters up to their first NUL: the rest would be lost.
-  if (value.find('\0') != std::string::npos) throw Error("文本中不能含有空字符");
+  if (!null) CheckPgText(value);
   values_[static_cast<size_t>(index - 1)] = std::move(value);
   nulls_[static_cast<size_t>(index - 1)] = null ? 1 : 0;
   result_.reset();

@@ -156,19 +156,18 @@ static_assert(std::is_sorted(std::begin(kAllowedFunctions), std::end(kAllowedFun
 // Words of the grammar that a parenthesis may follow: keywords, the special forms that look
 // like calls, and type names with a size (casts).
 constexpr std::string_view kSyntaxWords[] = {
-    "all",       "and",      "any",       "array",       "as",        "asymmetric", "at",
-    "between",   "bit",      "both",      "by",          "case",      "cast",       "char",
-    "character", "coalesce", "collate",   "cube",        "decimal",   "distinct",   "else",
-    "escape",    "except",   "exists",    "extract",     "filter",    "first",      "float",
-    "for",       "group",    "next",
-    "from",      "greatest", "grouping",  "having",      "ilike",     "in",         "intersect",
-    "interval",  "is",       "join",      "lateral",     "leading",   "least",      "like",
-    "limit",     "materialized", "nchar", "not",         "nullif",    "numeric",    "offset",
-    "on",        "only",     "or",        "over",        "overlay",   "placing",    "position",
-    "recursive", "rollup",   "row",       "select",      "sets",      "similar",    "some",
-    "substring", "symmetric", "then",     "time",        "timestamp", "to",         "trailing",
-    "trim",      "union",    "using",     "values",      "varchar",   "varying",    "when",
-    "where",     "with",     "within",    "zone",
+    "all",       "and",      "any",       "array",     "as",           "asymmetric", "at",
+    "between",   "bit",      "both",      "by",        "case",         "cast",       "char",
+    "character", "coalesce", "collate",   "cube",      "decimal",      "distinct",   "else",
+    "escape",    "except",   "exists",    "extract",   "filter",       "first",      "float",
+    "for",       "group",    "next",      "from",      "greatest",     "grouping",   "having",
+    "ilike",     "in",       "intersect", "interval",  "is",           "join",       "lateral",
+    "leading",   "least",    "like",      "limit",     "materialized", "nchar",      "not",
+    "nullif",    "numeric",  "offset",    "on",        "only",         "or",         "over",
+    "overlay",   "placing",  "position",  "recursive", "rollup",       "row",        "select",
+    "sets",      "similar",  "some",      "substring", "symmetric",    "then",       "time",
+    "timestamp", "to",       "trailing",  "trim",      "union",        "using",      "values",
+    "varchar",   "varying",  "when",      "where",     "with",         "within",     "zone",
 };
 
 std::string Lower(std::string_view s) {
@@ -199,8 +198,8 @@ class Checker {
   std::string Run() {
     size_t first = Solid(0);
     if (first >= t_.size()) throw Error("查询语句为空");
-    if (!(IsWord(t_[first], "select") || IsWord(t_[first], "with") ||
-          IsWord(t_[first], "values") || t_[first].text == "("))
+    if (!(IsWord(t_[first], "select") || IsWord(t_[first], "with") || IsWord(t_[first], "values") ||
+          t_[first].text == "("))
       throw Error(kOnlyQueriesText);
     size_t end = t_.size();
     for (size_t i = 0; i < t_.size(); ++i) {
@@ -236,8 +235,7 @@ class Checker {
   // Literals and names whose extent the server reads otherwise than plain SQL.
   void CheckForm(size_t i) const {
     const Token& tok = t_[i];
-    if (tok.kind == Tok::Word && tok.text[0] == '$')
-      throw Error("查询中不能使用以 $ 开头的符号");
+    if (tok.kind == Tok::Word && tok.text[0] == '$') throw Error("查询中不能使用以 $ 开头的符号");
     const bool next = i + 1 < t_.size();
     if (IsWord(tok, "e") && next && t_[i + 1].kind == Tok::Literal)
       throw Error("查询中不能使用 E'...' 形式的文本");

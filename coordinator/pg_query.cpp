@@ -10,6 +10,7 @@
 #include "coordinator/pg_rows.h"
 #include "coordinator/server_clock.h"
 #include "coordinator/sql_dialect.h"
+#include "platform/utf8.h"
 
 namespace zid::coord {
 namespace {
@@ -25,8 +26,7 @@ PacketPtr FetchRows(PgDb& db, const QueryLimits& limits) {
   db.Check(description.get(), "describe");
   PgRowCollector rows(db, description.get(), limits);
   const std::string fetch = "fetch all from zid_query";
-  if (!PQsendQuery(conn, fetch.c_str()) || !PQsetSingleRowMode(conn))
-    db.Check(nullptr, fetch);
+  if (!PQsendQuery(conn, fetch.c_str()) || !PQsetSingleRowMode(conn)) db.Check(nullptr, fetch);
   PgResult failed;
   std::string refusal;
   while (PGresult* raw = PQgetResult(conn)) {
@@ -57,6 +57,7 @@ PacketPtr FetchRows(PgDb& db, const QueryLimits& limits) {
 
 PacketPtr PgDb::RunClientQuery(std::string_view clientSql, const QueryLimits& limits) {
   if (clientSql.find('\0') != std::string_view::npos) throw Error(kNulByteText);
+  if (!IsValidUtf8(clientSql)) throw Error("查询语句不是有效的 UTF-8 文本");
   const std::string now = clock_ ? clock_->IsoDateTime() : ServerClock().IsoDateTime();
   const std::string sql = CheckPostgresStatement(RewriteDialectForPostgres(clientSql, now));
   // Inside a transaction of ours (an execution's policies) a savepoint keeps it usable.
@@ -72,7 +73,8 @@ PacketPtr PgDb::RunClientQuery(std::string_view clientSql, const QueryLimits& li
     }
     Exec("set local statement_timeout to " + std::to_string(limits.seconds * 1000));
     const std::string declare = kCursor + sql;
-    const PgResult r(PQexecParams(conn_, declare.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    const PgResult r(
+        PQexecParams(conn_, declare.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
     try {
       Check(r.get(), declare);
     } catch (const PgError& e) {

@@ -47,9 +47,12 @@ std::string Comparison(const char* op, const char* name, const char* negator, co
   const std::string fn = std::string("zid.zid_ci_") + name + "_" + other;
   const std::string rfn = std::string("zid.zid_") + other + "_" + name + "_ci";
   const std::string otherType = std::string(other) == "num" ? "numeric" : "text";
-  const char* sel = std::string(op) == "=" ? "eqsel" : std::string(op) == "<>" ? "neqsel" : "scalarltsel";
-  const char* join =
-      std::string(op) == "=" ? "eqjoinsel" : std::string(op) == "<>" ? "neqjoinsel" : "scalarltjoinsel";
+  const char* sel = std::string(op) == "="    ? "eqsel"
+                    : std::string(op) == "<>" ? "neqsel"
+                                              : "scalarltsel";
+  const char* join = std::string(op) == "="    ? "eqjoinsel"
+                     : std::string(op) == "<>" ? "neqjoinsel"
+                                               : "scalarltjoinsel";
   std::string s;
   s += "create function " + fn + "(zid.citext, " + otherType +
        ") returns boolean language sql immutable strict parallel safe as $$ select zid.citext_" +
@@ -58,9 +61,10 @@ std::string Comparison(const char* op, const char* name, const char* negator, co
        ", zid.citext) returns boolean language sql immutable strict parallel safe as $$ select "
        "zid.citext_" +
        name + "($1" + otherCast + ", $2) $$;\n";
-  s += std::string("create operator zid.") + op + " (leftarg = zid.citext, rightarg = " + otherType +
-       ", function = " + fn + ", commutator = operator(zid." + flip + "), negator = operator(zid." +
-       negator + "), restrict = " + sel + ", join = " + join + ");\n";
+  s += std::string("create operator zid.") + op +
+       " (leftarg = zid.citext, rightarg = " + otherType + ", function = " + fn +
+       ", commutator = operator(zid." + flip + "), negator = operator(zid." + negator +
+       "), restrict = " + sel + ", join = " + join + ");\n";
   s += std::string("create operator zid.") + op + " (leftarg = " + otherType +
        ", rightarg = zid.citext, function = " + rfn + ", commutator = operator(zid." + flip +
        "), negator = operator(zid." + negator + "), restrict = " + sel + ", join = " + join +
@@ -167,7 +171,8 @@ void PgDb::ExecSchema(std::string_view ddl) {
   }
   if (!domains.empty()) Exec("do $$ begin\n" + domains + "end $$");
   std::string grants;
-  for (const std::string& table : tables) grants += ";\ngrant select on " + table + " to zid_reader";
+  for (const std::string& table : tables)
+    grants += ";\ngrant select on " + table + " to zid_reader";
   Exec(sql + grants);
   ourTables_.clear();
   declared_.clear();
@@ -177,8 +182,7 @@ void PgDb::MarkSchema(int version) {
   Exec(
       "grant select on zid.tbzidversion to zid_reader; insert into zid.tbzidversion(f_app, "
       "f_version) values('ZIDC', " +
-      std::to_string(version) +
-      ") on conflict(f_app) do update set f_version=excluded.f_version");
+      std::to_string(version) + ") on conflict(f_app) do update set f_version=excluded.f_version");
 }
 
 }  // namespace zid::coord

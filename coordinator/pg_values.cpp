@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/errors.h"
+#include "platform/utf8.h"
 
 namespace zid::coord {
 
@@ -37,14 +38,19 @@ std::string PgFloatText(double value) {
   return std::string(buf, ec == std::errc() ? end : buf);
 }
 
+void CheckPgText(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) throw Error("文本中不能含有空字符");
+  if (!IsValidUtf8(text)) throw Error("文本不是有效的 UTF-8 编码");
+}
+
 void AppendCopyText(std::string& line, std::string_view text) {
+  CheckPgText(text);
   for (char c : text) {
     switch (c) {
       case '\\': line += "\\\\"; break;
       case '\t': line += "\\t"; break;
       case '\n': line += "\\n"; break;
       case '\r': line += "\\r"; break;
-      case '\0': throw Error("文本中不能含有空字符");
       default: line += c; break;
     }
   }

@@ -16,8 +16,11 @@ std::int64_t PgIntValue(std::string_view text);
 double PgFloatValue(std::string_view text);
 // The shortest text that reads back as exactly `value`.
 std::string PgFloatText(double value);
-// Appends `text` to a line of COPY's text format. Raises Error for a NUL byte, which no
-// text of PostgreSQL can hold.
+// Appends `text` to a line of COPY's text format. Raises Error as CheckPgText does.
 void AppendCopyText(std::string& line, std::string_view text);
+
+// Raises Error unless `text` can be a value of a text column: PostgreSQL's texts hold valid
+// UTF-8 without NUL bytes (libpq would also cut a parameter at its first NUL).
+void CheckPgText(std::string_view text);
 
 }  // namespace zid::coord

@@ -15,12 +15,12 @@ namespace {
 class BillExecuteTest : public BillTest {
  protected:
   std::string Prices(const std::string& goods, const std::string& dept) {
-    const PacketPtr p = Query(
-        "select f_qssj||'-'||f_jssj||'@'||f_xsxl_xsdj from tbxsxljg where "
-        "f_spbm='" +
-        goods + "' and f_bmbm='" + dept + "' order by f_id");
+    const PacketPtr p =
+        Query("select f_qssj||'-'||f_jssj, f_xsxl_xsdj from tbxsxljg where f_spbm='" + goods +
+              "' and f_bmbm='" + dept + "' order by f_id");
     std::string out;
-    for (const auto& s : Column(*p, p->Fields()[0].name)) out += (out.empty() ? "" : " ") + s;
+    for (size_t r = 0; r < p->RowCount(); ++r)
+      out += (out.empty() ? "" : " ") + p->AsText(r, 0) + "@" + p->AsText(r, 1);
     return out;
   }
   coord::PriceInEffect PriceAt(const std::string& goods, const std::string& dept,
@@ -58,8 +58,8 @@ TEST_P(BillExecuteTest, ALaterLineReplacesOverlappingOnesOnly) {
                           {"01010001", "0003", 1, 3.0, "0800", "0900", "20240201", "20240210"}}));
   ASSERT_TRUE(Execute(b)) << lastMessage_;
   // a separate time of day, and separate dates, leave the earlier lines in place
-  EXPECT_EQ(Prices("01010001", "0001"), "0100-0300@3.3 1200-1400@3.0");
-  EXPECT_EQ(Prices("01010001", "0003"), "0800-1000@3.2 0800-0900@3.0");
+  EXPECT_EQ(Prices("01010001", "0001"), "0100-0300@3.3 1200-1400@3");
+  EXPECT_EQ(Prices("01010001", "0003"), "0800-1000@3.2 0800-0900@3");
 }
 
 TEST_P(BillExecuteTest, TheServerChecksRangePoliciesAndLines) {

@@ -151,7 +151,7 @@ inline int CheckSurvived(const std::string& target, const Logged& logged) {
   // Details without their header.
   for (const char* table : {"sp", "tm", "lsdzb"})
     EXPECT_EQ(One(*db, "select count(*) from " + t + table +
-                          " where f_djh not in (select f_djh from " + t + "zb)"),
+                           " where f_djh not in (select f_djh from " + t + "zb)"),
               "0")
         << table;
   coord::Statement bills = db->Prepare(
@@ -183,7 +183,7 @@ inline int CheckSurvived(const std::string& target, const Logged& logged) {
     EXPECT_TRUE(executed || !logged.executed.contains(no)) << no << " was executed";
   }
   EXPECT_EQ(One(*db, "select count(*) from tbxsxljg where f_djny='" + std::string(kYm) +
-                        "' and f_djh not in (select f_djh from " + t + "zb where f_zxbz=1)"),
+                         "' and f_djh not in (select f_djh from " + t + "zb where f_zxbz=1)"),
             "0");
   // The sequence is past every number given.
   const std::string last =

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "coordinator/database.h"
 #include "coordinator/embedded_coordinator.h"
 #include "coordinator/testing/setup_sql.h"
 #include "coordinator/testing/test_database.h"
@@ -20,22 +22,29 @@
 #include "protocol/services.h"
 #include "support/temp_dir.h"
 
+namespace zid::coord {
+// How a test's name shows its backend.
+inline void PrintTo(Backend backend, std::ostream* os) {
+  *os << (backend == Backend::kSqlite ? "SQLite" : "PostgreSQL");
+}
+}  // namespace zid::coord
+
 namespace zid::test {
 
 inline constexpr const char* kToday = "20240115";
 
-enum class Backend { kSqlite, kPostgres };
+using coord::Backend;
 
 inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
   return info.param == Backend::kSqlite ? "SQLite" : "PostgreSQL";
 }
 
 // Runs the tests of a fixture (TEST_P) on both backends.
-#define ZID_ON_BOTH_BACKENDS(Fixture)                                                          \
-  INSTANTIATE_TEST_SUITE_P(Backends, Fixture,                                                 \
-                           ::testing::Values(::zid::test::Backend::kSqlite,                   \
-                                             ::zid::test::Backend::kPostgres),                \
-                           ::zid::test::BackendName)
+#define ZID_ON_BOTH_BACKENDS(Fixture)                                                    \
+  INSTANTIATE_TEST_SUITE_P(                                                              \
+      Backends, Fixture,                                                                 \
+      ::testing::Values(::zid::test::Backend::kSqlite, ::zid::test::Backend::kPostgres), \
+      ::zid::test::BackendName)
 
 class CoordinatorTest : public ::testing::TestWithParam<Backend> {
  protected:

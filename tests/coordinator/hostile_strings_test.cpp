@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bill_fixture.h"
+#include "platform/utf8.h"
 #include "support/hostile_strings.h"
 
 namespace zid::test {
@@ -16,6 +17,10 @@ class HostileServerTest : public BillTest {
     std::string out;
     for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
     return out;
+  }
+  // PostgreSQL's texts hold valid UTF-8 without NUL bytes; SQLite's hold any bytes.
+  bool Storable(const std::string& s) const {
+    return !OnPostgres() || (s.find('\0') == std::string::npos && IsValidUtf8(s));
   }
 };
 ZID_ON_BOTH_BACKENDS(HostileServerTest);
@@ -31,6 +36,10 @@ TEST_P(HostileServerTest, LiteralsOfClientStatementsComeBackUnchanged) {
         EXPECT_EQ(QueryError(sql), "查询语句中不能含有空字符") << Shown(s);
         continue;
       }
+      if (!Storable(s)) {
+        EXPECT_EQ(QueryError(sql), "查询语句不是有效的 UTF-8 文本") << Shown(s);
+        continue;
+      }
       const PacketPtr p = Query(sql);
       ASSERT_EQ(p->RowCount(), 1u) << Shown(s);
       EXPECT_EQ(p->AsText(0, 0), s) << Shown(s);
@@ -39,9 +48,19 @@ TEST_P(HostileServerTest, LiteralsOfClientStatementsComeBackUnchanged) {
 }
 
 TEST_P(HostileServerTest, BillTextsRoundTripAndKeyFieldsAreRefusedClearly) {
+  size_t stored = 0;
   for (const std::string& s : HostileStrings()) {
-    // Notes and names: stored and loaded unchanged.
+    // Notes and names: stored and loaded unchanged, or refused whole where the engine
+    // cannot hold the text.
     Variant bill = BillArray("8001", {"01010001"}, {{"01010001", "0001"}}, s);
+    if (!Storable(s)) {
+      const std::string refusal = Refused2(CallProc2Code::StoreNewBill, "202401\t3", bill);
+      EXPECT_TRUE(refusal.find("空字符") != std::string::npos ||
+                  refusal.find("UTF-8") != std::string::npos)
+          << Shown(s) << ": " << refusal;
+      continue;
+    }
+    ++stored;
     const std::string no = StoreNew(bill);
     ASSERT_FALSE(no.empty()) << Shown(s);
     const Variant loaded = Load(no, "8001");
@@ -58,8 +77,7 @@ TEST_P(HostileServerTest, BillTextsRoundTripAndKeyFieldsAreRefusedClearly) {
       EXPECT_NE(refusal.find("不能保存！"), std::string::npos) << Shown(s) << ": " << refusal;
     }
   }
-  EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb"),
-            std::to_string(5 + HostileStrings().size()));
+  EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb"), std::to_string(5 + stored));
 }
 
 TEST_P(HostileServerTest, RequestFieldsNeverReachAnotherBill) {
@@ -88,18 +106,19 @@ TEST_P(HostileServerTest, RequestFieldsNeverReachAnotherBill) {
 
 TEST_P(HostileServerTest, ServerSettingsThatAreNoNumbersKeepTheirDefaults) {
   for (const std::string& s : HostileStrings()) {
-    std::string hex;  // the value as a blob literal: any byte gets in
+    if (!Storable(s)) continue;
+    std::string hex;  // the value in hexadecimal: any byte gets in
     for (unsigned char c : s) {
       static constexpr char kHex[] = "0123456789abcdef";
       hex += kHex[c >> 4];
       hex += kHex[c & 15];
     }
-    ExecuteSetupSql(Db(),
-                    "insert or replace into tbZidSetting(f_key, f_value) select k, "
-                    "cast(x'" +
-                        hex +
-                        "' as text) from (select 'query_seconds' k union "
-                        "select 'query_rows' union select 'query_bytes' union select 'today')");
+    const std::string value = OnPostgres() ? "convert_from(decode('" + hex + "', 'hex'), 'UTF8')"
+                                           : "cast(x'" + hex + "' as text)";
+    ExecuteSetupSql(Db(), "insert into tbZidSetting(f_key, f_value) select k, " + value +
+                              " from (select 'query_seconds' k union select 'query_rows' union "
+                              "select 'query_bytes' union select 'today') keys where true "
+                              "on conflict(f_key) do update set f_value=excluded.f_value");
     EXPECT_EQ(Scalar("select count(*) from tbbmda where f_bmbm='0001'"), "1") << Shown(s);
     std::vector<Variant> date{Variant()};
     EXPECT_TRUE(Call(dispid::GetCurDate, date)) << Shown(s);

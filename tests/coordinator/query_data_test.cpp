@@ -65,7 +65,8 @@ TEST_P(QueryDataTest, AFailingStatementReturnsTheDatabaseMessage) {
   EXPECT_NE(QueryError("select f_nothing from tbspda").find("f_nothing"), std::string::npos);
   EXPECT_NE(QueryError("select * from tb209912_spdj_zb").find("tb209912_spdj_zb"),
             std::string::npos);
-  EXPECT_NE(QueryError("selec 1").find("syntax"), std::string::npos);
+  // PostgreSQL's guard refuses what does not start as a query before the server parses it.
+  EXPECT_NE(QueryError("selec 1").find(Pick("syntax", "只能执行查询语句")), std::string::npos);
   EXPECT_EQ(QueryError("  "), "查询语句为空");
   // the connection is still usable after a failure
   EXPECT_EQ(Scalar("select 1"), "1");
