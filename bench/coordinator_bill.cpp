@@ -32,8 +32,6 @@ using bench::Bill;
 using bench::BillData;
 using bench::Dept;
 using bench::kDepts;
-using bench::kYm;
-using bench::Proc2;
 
 constexpr const char* kFloorYm = "209901";
 
@@ -66,18 +64,7 @@ Fixture& Shared() {
 
 void BM_StoreBill(benchmark::State& state) {
   Fixture& f = Shared();
-  const BillData& bill = Bill(*f.coor);
-  for (auto _ : state) {
-    Variant d1(StoreBillRequest{kYm, "", bill::kBillType}.Text(CallProc2Code::StoreNewBill)),
-        d2 = bill.array;
-    if (!Proc2(*f.coor, CallProc2Code::StoreNewBill, d1, d2))
-      state.SkipWithError(d1[0].AsText().c_str());
-    state.PauseTiming();
-    Variant del(DeleteBillRequest{kYm, d1.AsText()}.Text()), none;
-    if (!Proc2(*f.coor, CallProc2Code::DeleteBill, del, none)) state.SkipWithError("delete failed");
-    state.ResumeTiming();
-  }
-  state.counters["lines"] = static_cast<double>(bill.lineRows.size());
+  bench::TimeStores(state, *f.coor, Bill(*f.coor));
 }
 
 // The floor: the same rows bound from plain values into the same tables with one prepared
@@ -141,18 +128,7 @@ void BM_StoreFloor(benchmark::State& state) {
 
 void BM_LoadBill(benchmark::State& state) {
   Fixture& f = Shared();
-  const BillData& bill = Bill(*f.coor);
-  if (f.stored.empty()) {
-    Variant d1(StoreBillRequest{kYm, "", bill::kBillType}.Text(CallProc2Code::StoreNewBill)),
-        d2 = bill.array;
-    if (!Proc2(*f.coor, CallProc2Code::StoreNewBill, d1, d2)) throw Error(d1[0].AsText());
-    f.stored = d1.AsText();
-  }
-  for (auto _ : state) {
-    Variant d1(LoadBillRequest{kYm, f.stored, bill::kBillType, "8001"}.Text()), d2;
-    if (!Proc2(*f.coor, CallProc2Code::LoadBill, d1, d2)) state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(d2);
-  }
+  bench::TimeLoads(state, *f.coor, Bill(*f.coor), f.stored);
 }
 
 // The floor: the same rows selected with one prepared statement per table, every cell read.

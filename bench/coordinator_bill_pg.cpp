@@ -24,8 +24,6 @@ namespace {
 
 using bench::Bill;
 using bench::BillData;
-using bench::kYm;
-using bench::Proc2;
 
 constexpr const char* kFloorYm = "209901";
 
@@ -211,18 +209,7 @@ class Floor {
 
 void BM_PgStoreBill(benchmark::State& state) {
   Fixture& f = Shared();
-  const BillData& bill = Bill(*f.coor);
-  for (auto _ : state) {
-    Variant d1(StoreBillRequest{kYm, "", bill::kBillType}.Text(CallProc2Code::StoreNewBill)),
-        d2 = bill.array;
-    if (!Proc2(*f.coor, CallProc2Code::StoreNewBill, d1, d2))
-      state.SkipWithError(d1[0].AsText().c_str());
-    state.PauseTiming();
-    Variant del(DeleteBillRequest{kYm, d1.AsText()}.Text()), none;
-    if (!Proc2(*f.coor, CallProc2Code::DeleteBill, del, none)) state.SkipWithError("delete failed");
-    state.ResumeTiming();
-  }
-  state.counters["lines"] = static_cast<double>(bill.lineRows.size());
+  bench::TimeStores(state, *f.coor, Bill(*f.coor));
 }
 
 void BM_PgStoreFloor(benchmark::State& state) {
@@ -239,18 +226,7 @@ void BM_PgStoreFloor(benchmark::State& state) {
 
 void BM_PgLoadBill(benchmark::State& state) {
   Fixture& f = Shared();
-  const BillData& bill = Bill(*f.coor);
-  if (f.stored.empty()) {
-    Variant d1(StoreBillRequest{kYm, "", bill::kBillType}.Text(CallProc2Code::StoreNewBill)),
-        d2 = bill.array;
-    if (!Proc2(*f.coor, CallProc2Code::StoreNewBill, d1, d2)) throw Error(d1[0].AsText());
-    f.stored = d1.AsText();
-  }
-  for (auto _ : state) {
-    Variant d1(LoadBillRequest{kYm, f.stored, bill::kBillType, "8001"}.Text()), d2;
-    if (!Proc2(*f.coor, CallProc2Code::LoadBill, d1, d2)) state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(d2);
-  }
+  bench::TimeLoads(state, *f.coor, Bill(*f.coor), f.stored);
 }
 
 void BM_PgLoadFloor(benchmark::State& state) {

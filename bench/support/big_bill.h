@@ -3,6 +3,8 @@
 // lines) as the window sends it and as plain rows for the floors, on a demo database with
 // 50 more stores.
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -132,6 +134,37 @@ inline bool Proc2(ICoorDisp& coor, CallProc2Code code, Variant& d1, Variant& d2)
   d1 = args[1];
   d2 = args[2];
   return ok;
+}
+
+// Times CallProc2 1 of the bill; the delete after each store is not timed.
+inline void TimeStores(benchmark::State& state, ICoorDisp& coor, const BillData& bill) {
+  for (auto _ : state) {
+    Variant d1(StoreBillRequest{kYm, "", bill::kBillType}.Text(CallProc2Code::StoreNewBill)),
+        d2 = bill.array;
+    if (!Proc2(coor, CallProc2Code::StoreNewBill, d1, d2))
+      state.SkipWithError(d1[0].AsText().c_str());
+    state.PauseTiming();
+    Variant del(DeleteBillRequest{kYm, d1.AsText()}.Text()), none;
+    if (!Proc2(coor, CallProc2Code::DeleteBill, del, none)) state.SkipWithError("delete failed");
+    state.ResumeTiming();
+  }
+  state.counters["lines"] = static_cast<double>(bill.lineRows.size());
+}
+
+// Times CallProc2 11 of the bill, stored once into `stored` (its number) first.
+inline void TimeLoads(benchmark::State& state, ICoorDisp& coor, const BillData& bill,
+                      std::string& stored) {
+  if (stored.empty()) {
+    Variant d1(StoreBillRequest{kYm, "", bill::kBillType}.Text(CallProc2Code::StoreNewBill)),
+        d2 = bill.array;
+    if (!Proc2(coor, CallProc2Code::StoreNewBill, d1, d2)) throw Error(d1[0].AsText());
+    stored = d1.AsText();
+  }
+  for (auto _ : state) {
+    Variant d1(LoadBillRequest{kYm, stored, bill::kBillType, "8001"}.Text()), d2;
+    if (!Proc2(coor, CallProc2Code::LoadBill, d1, d2)) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(d2);
+  }
 }
 
 }  // namespace zid::bench
