@@ -94,6 +94,7 @@ void TFrmTenorPrice::BuildLayout() {
   BuildLowerPanels();
   BuildNoteEditor();
   OpenDialog1 = &AddComponent<OpenDialog>("OpenDialog1");
+  OpenDialog1->filter = "文本文档 [*.txt]|*.txt";  // what the import reads
 }
 
 void TFrmTenorPrice::BuildToolbar() {
