@@ -58,6 +58,7 @@ TFrmTenorPrice::TFrmTenorPrice(HostContext& context, std::string mode)
 TFrmTenorPrice::~TFrmTenorPrice() {
   dream_.reset();
   DBGrid1->SetDataSource(nullptr);
+  adghide->SetDataSource(nullptr);
 }
 
 void TFrmTenorPrice::BuildLayout() {
