@@ -72,14 +72,27 @@ class TimedCoordinator : public Counted<ICoorDisp> {
   ComPtr<ICoorDisp> inner_;
 };
 
-// Remembers when the batch's progress reached each count of goods.
+// Remembers when the batch's progress reached each count of goods, and how long the
+// coordinator had worked by then.
 class TimingUi : public ScriptedUi {
  public:
+  struct Mark {
+    int done;
+    Clock::time_point at;
+    double coordinator;
+  };
   void ShowProgress(Form& form, const ProgressReport& p) override {
     ScriptedUi::ShowProgress(form, p);
-    if (p.text.rfind("已处理商品", 0) == 0) marks.emplace_back(p.done, Clock::now());
+    if (p.text.rfind("已处理商品", 0) == 0)
+      marks.push_back({p.done, Clock::now(), coordinator ? coordinator->goodsSeconds : 0});
   }
-  std::vector<std::pair<int, Clock::time_point>> marks;
+  const Mark& At(int done) const {
+    for (const Mark& m : marks)
+      if (m.done == done) return m;
+    throw Error("no progress mark at " + std::to_string(done));
+  }
+  const TimedCoordinator* coordinator = nullptr;
+  std::vector<Mark> marks;
 };
 
 struct Fixture {
@@ -167,6 +180,7 @@ void BM_Batch(benchmark::State& state) {
     state.PauseTiming();
     TimingUi ui;
     auto timed = MakeCounted<TimedCoordinator>(f.coor);
+    ui.coordinator = timed.Get();
     TFrmTenorPrice& w = f.Open(ui, timed.Get());
     ui.OnModal("FrmQuerySet", [&f](Form& q) {
       static_cast<ComboBox*>(q.Find("cbxField"))->UserSelect("商品编码");
@@ -182,15 +196,16 @@ void BM_Batch(benchmark::State& state) {
     w.ToolButton2->UserClick();
     const double whole = Seconds(Clock::now() - start);
     state.PauseTiming();
-    // Progress marks come every 20 goods (each whole percent).
-    const auto at = [&ui](int done) {
-      for (const auto& [n, t] : ui.marks)
-        if (n == done) return t;
-      throw Error("no progress mark at " + std::to_string(done));
+    // Progress marks come every 20 goods (each whole percent). Per goods over 100 goods, in
+    // milliseconds: the whole time, and the window's own (the coordinator's taken out).
+    const auto perGoods = [&ui](int from, int to, bool own) {
+      const TimingUi::Mark &a = ui.At(from), &b = ui.At(to);
+      return (Seconds(b.at - a.at) - (own ? b.coordinator - a.coordinator : 0)) * 1000 / (to - from);
     };
-    const double perGoods = 1000.0 / 100;
-    state.counters["first100_ms_per_goods"] = Seconds(at(100) - at(0)) * perGoods;
-    state.counters["last100_ms_per_goods"] = Seconds(at(kBatchGoods) - at(kBatchGoods - 100)) * perGoods;
+    state.counters["first100_ms"] = perGoods(0, 100, false);
+    state.counters["last100_ms"] = perGoods(kBatchGoods - 100, kBatchGoods, false);
+    state.counters["first100_own_ms"] = perGoods(0, 100, true);
+    state.counters["last100_own_ms"] = perGoods(kBatchGoods - 100, kBatchGoods, true);
     state.counters["coordinator_s"] = timed->goodsSeconds;
     state.counters["ratio"] = whole / timed->goodsSeconds;
     state.counters["lines"] = static_cast<double>(w.DBGrid1->RowCount());
