@@ -147,8 +147,8 @@ struct Fixture {
     ZidShortString op{};
     op.length = 4;
     std::memcpy(op.text, "8001", 4);
-    auto* w =
-        dynamic_cast<TFrmTenorPrice*>(OpenTenorPrice("input", 1, nullptr, &op, nullptr, coordinator));
+    auto* w = dynamic_cast<TFrmTenorPrice*>(
+        OpenTenorPrice("input", 1, nullptr, &op, nullptr, coordinator));
     if (!w) throw Error("the window did not open");
     ui.OnModal("FrmSelectBM", [](Form& f) {
       auto* tree = static_cast<TFrmSelectBM&>(f).tnbm;
@@ -200,7 +200,8 @@ void BM_Batch(benchmark::State& state) {
     // milliseconds: the whole time, and the window's own (the coordinator's taken out).
     const auto perGoods = [&ui](int from, int to, bool own) {
       const TimingUi::Mark &a = ui.At(from), &b = ui.At(to);
-      return (Seconds(b.at - a.at) - (own ? b.coordinator - a.coordinator : 0)) * 1000 / (to - from);
+      return (Seconds(b.at - a.at) - (own ? b.coordinator - a.coordinator : 0)) * 1000 /
+             (to - from);
     };
     state.counters["first100_ms"] = perGoods(0, 100, false);
     state.counters["last100_ms"] = perGoods(kBatchGoods - 100, kBatchGoods, false);

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(l.priceMode == kKeyOnly || l.priceMode == 0 || l.priceMode == 1,
                   "accepted lines have a valid price mode");
   }
-  fuzz::Require(ImportPacket(reading.lines, reader.byGoodsNumber)->RowCount() ==
-                    reading.lines.size(),
-                "one packet record per accepted line");
+  fuzz::Require(
+      ImportPacket(reading.lines, reader.byGoodsNumber)->RowCount() == reading.lines.size(),
+      "one packet record per accepted line");
   return 0;
 }

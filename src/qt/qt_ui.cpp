@@ -185,8 +185,8 @@ void QtUi::ShowProgress(Form& form, const ProgressReport& progress) {
   QWidget* window = view && view->Alive() ? view->Window() : nullptr;
   if (!window) return;
   constexpr int kStrip = 24;
-  auto* bar = window->findChild<QProgressBar*>(QStringLiteral("zidProgress"),
-                                                Qt::FindDirectChildrenOnly);
+  auto* bar =
+      window->findChild<QProgressBar*>(QStringLiteral("zidProgress"), Qt::FindDirectChildrenOnly);
   if (!bar) {
     bar = new QProgressBar(window);
     bar->setObjectName(QStringLiteral("zidProgress"));

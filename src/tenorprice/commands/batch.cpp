@@ -23,9 +23,9 @@ struct BatchField {
   int size;
 };
 constexpr BatchField kBatchFields[] = {
-    {"商品编码", "s.f_spbm", 20}, {"商品货号", "f_sphh", 20},    {"商品名称", "f_spmc", 60},
-    {"商品品牌", "f_sppp", 20},   {"规格型号", "s.f_ggxh", 20},  {"商品产地", "s.f_spcd", 20},
-    {"建挡日期", "f_jdrq", 8},    {"商品条码", "f_sptm", 20},    {"供应商编码", "f_gysbm", 20}};
+    {"商品编码", "s.f_spbm", 20}, {"商品货号", "f_sphh", 20},   {"商品名称", "f_spmc", 60},
+    {"商品品牌", "f_sppp", 20},   {"规格型号", "s.f_ggxh", 20}, {"商品产地", "s.f_spcd", 20},
+    {"建挡日期", "f_jdrq", 8},    {"商品条码", "f_sptm", 20},   {"供应商编码", "f_gysbm", 20}};
 
 // The joins make barcodes and suppliers usable in conditions; distinct folds the rows they
 // multiply.
@@ -48,11 +48,12 @@ void TFrmTenorPrice::DefineBatchQueryFields() {
 std::string TFrmTenorPrice::BatchQuery(std::string_view condition) const {
   std::string sql = kBatchBaseQuery;
   if (state_.storePricing) {
-    sql += " and exists (select 1 from tbmdzdjsp z where z.f_zdjbz=1 and "
-           "left(s.f_spbm,len(z.f_spbm))=z.f_spbm and z.f_bmbm=" +
-           SqlQuoted(state_.params.dybm) +
-           " and not exists (select 1 from tbmdzdjsp y where y.f_bmbm=z.f_bmbm and "
-           "left(s.f_spbm,len(y.f_spbm))=y.f_spbm and len(y.f_spbm)>len(z.f_spbm)))";
+    sql +=
+        " and exists (select 1 from tbmdzdjsp z where z.f_zdjbz=1 and "
+        "left(s.f_spbm,len(z.f_spbm))=z.f_spbm and z.f_bmbm=" +
+        SqlQuoted(state_.params.dybm) +
+        " and not exists (select 1 from tbmdzdjsp y where y.f_bmbm=z.f_bmbm and "
+        "left(s.f_spbm,len(y.f_spbm))=y.f_spbm and len(y.f_spbm)>len(z.f_spbm)))";
   }
   condition = TrimText(condition);
   if (!condition.empty()) sql += " and (" + std::string(condition) + ")";

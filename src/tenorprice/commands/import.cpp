@@ -76,7 +76,8 @@ void TFrmTenorPrice::btnimportClick() {
   const bool byNumber = state_.importByGoodsNumber;
   std::optional<BusyWindow> busy;
   busy.emplace(this, "正在处理，请稍候...");
-  const std::unordered_set<std::string> inBill = GoodsKeysInBill(byNumber ? sp::kNumber : sp::kCode);
+  const std::unordered_set<std::string> inBill =
+      GoodsKeysInBill(byNumber ? sp::kNumber : sp::kCode);
   rules::ImportReader reader;
   reader.byGoodsNumber = byNumber;
   reader.inBill = [&inBill](std::string_view key) { return inBill.count(std::string(key)) > 0; };
@@ -95,8 +96,8 @@ void TFrmTenorPrice::btnimportClick() {
   if (reading.stopped) return;
 
   busy->Show();
-  Variant data1(ImportRequest{bill::kBillType, byNumber ? "sphh" : "spbm", Context().operatorCode}
-                    .Text());
+  Variant data1(
+      ImportRequest{bill::kBillType, byNumber ? "sphh" : "spbm", Context().operatorCode}.Text());
   Variant data2 = bill::MakeImportArray();
   data2[bill::kGoodsSlot] = Variant(rules::ImportPacket(reading.lines, byNumber));
   data2[bill::kDeptLineSlot] = Variant(depts);

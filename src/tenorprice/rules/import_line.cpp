@@ -38,10 +38,11 @@ bool ReadFullLine(const std::vector<std::string>& f, ImportLine& line, int& badF
     double* decimal;
     int* integer;
   };
-  const Number numbers[] = {{1, &line.specialPrice, nullptr},  {2, nullptr, &line.priceMode},
-                            {5, &line.totalLimit, nullptr},    {6, &line.perCustomerLimit, nullptr},
-                            {7, &line.perPeriodLimit, nullptr}, {8, &line.limitedPrice, nullptr},
-                            {9, nullptr, &line.cardCount},     {10, nullptr, &line.negativeSale}};
+  const Number numbers[] = {
+      {1, &line.specialPrice, nullptr},   {2, nullptr, &line.priceMode},
+      {5, &line.totalLimit, nullptr},     {6, &line.perCustomerLimit, nullptr},
+      {7, &line.perPeriodLimit, nullptr}, {8, &line.limitedPrice, nullptr},
+      {9, nullptr, &line.cardCount},      {10, nullptr, &line.negativeSale}};
   for (const Number& n : numbers) {
     const std::string& text = f[static_cast<size_t>(n.field)];
     if (n.decimal ? !ToNumber(text, *n.decimal) : !ToInt(text, *n.integer)) {
@@ -87,8 +88,7 @@ std::string ImportLineRefusal(const ParsedImportLine& parsed, int lineNo, std::s
       if (parsed.line.priceMode != 0 && parsed.line.priceMode != 1)
         return "行" + Quoted(raw) + "，价格方式不是0或1，不能导入！";
       return {};
-    default:
-      return {};
+    default: return {};
   }
 }
 

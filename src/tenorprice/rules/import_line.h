@@ -19,9 +19,9 @@ inline constexpr int kKeyOnly = -1;  // the price mode of a line without prices
 
 struct ImportLine {
   std::string key;
-  int priceMode = kKeyOnly;          // 0 fixed price, 1 discount rate
-  std::string startTime, endTime;    // their first 4 characters
-  double specialPrice = 0;           // tax included, as the file gives it
+  int priceMode = kKeyOnly;        // 0 fixed price, 1 discount rate
+  std::string startTime, endTime;  // their first 4 characters
+  double specialPrice = 0;         // tax included, as the file gives it
   double totalLimit = 0, perCustomerLimit = 0, perPeriodLimit = 0, limitedPrice = 0;
   int cardCount = 0, negativeSale = 0;
 };
