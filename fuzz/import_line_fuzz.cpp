@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view first = text.substr(0, text.find('\n'));
   const ParsedImportLine p = ParseImportLine(first);
   const std::string refusal = ImportLineRefusal(p, 1, first);
-  const bool badMode = p.form == LineForm::Full && p.line.priceMode != 0 && p.line.priceMode != 1;
+  const bool badMode = p.form == LineForm::Full && p.line.priceMode != 0 && p.line.priceMode != 1 &&
+                       p.line.priceMode != kKeyOnly;
   fuzz::Require(refusal.empty() == (p.form == LineForm::Blank || p.form == LineForm::KeyOnly ||
                                     (p.form == LineForm::Full && !badMode)),
                 "only a line that is neither form, or names another price mode, is refused");

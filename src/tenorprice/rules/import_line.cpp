@@ -78,16 +78,19 @@ ParsedImportLine ParseImportLine(std::string_view text) {
 }
 
 std::string ImportLineRefusal(const ParsedImportLine& parsed, int lineNo, std::string_view raw) {
-  const std::string where = "第" + std::to_string(lineNo) + "行" + Quoted(raw) + "，";
+  const auto where = [&] { return "第" + std::to_string(lineNo) + "行" + Quoted(raw) + "，"; };
   switch (parsed.form) {
     case LineForm::TooFewFields:
-      return where + "字段不足" + std::to_string(kImportFields) + "个，不能导入！";
+      return where() + "字段不足" + std::to_string(kImportFields) + "个，不能导入！";
     case LineForm::NotNumber:
-      return where + "第" + std::to_string(parsed.badField) + "个字段不是数字，不能导入！";
-    case LineForm::Full:
-      if (parsed.line.priceMode != 0 && parsed.line.priceMode != 1)
+      return where() + "第" + std::to_string(parsed.badField) + "个字段不是数字，不能导入！";
+    case LineForm::Full: {
+      // -1 says "no prices" in a full line too: the goods enters with its defaults.
+      const int mode = parsed.line.priceMode;
+      if (mode != 0 && mode != 1 && mode != kKeyOnly)
         return "行" + Quoted(raw) + "，价格方式不是0或1，不能导入！";
       return {};
+    }
     default: return {};
   }
 }
