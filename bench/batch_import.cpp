@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +29,7 @@
 #include "protocol/bill_fields.h"
 #include "protocol/requests.h"
 #include "support/least.h"
+#include "support/stores.h"
 #include "tenorprice/dialogs/select_bm.h"
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/rules/import_line.h"
@@ -45,12 +45,6 @@ constexpr int kDepts = 50;
 
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
-}
-
-std::string StoreCode(int d) {
-  char code[8];
-  std::snprintf(code, sizeof code, "B%03d", d);
-  return code;
 }
 
 // Passes every call on, and adds up the time the coordinator spends in goods requests.
@@ -108,13 +102,7 @@ struct Fixture {
     std::filesystem::create_directories(folder);
     const std::string db = (folder / "demo.db").string();
     SeedDemoDatabase(db, {.goods = kImportGoods + 200, .unitType = "01", .today = "20240315"});
-    std::string sql;
-    for (int d = 1; d <= kDepts; ++d) {
-      sql += "insert into tbbmda(f_bmbm, f_bmmc, f_bmxz) values('" + StoreCode(d) + "', '门店" +
-             StoreCode(d) + "', 1);";
-      sql += "insert into tbdjbmfldz(f_bmflbm, f_bmbm) values('0101', '" + StoreCode(d) + "');";
-    }
-    ExecuteSetupSql(db, sql);
+    ExecuteSetupSql(db, bench::AddStoresSql(kDepts));
     coor = OpenEmbeddedCoordinator(db);
     SetSettingsFolderOverride(folder);
 
@@ -247,7 +235,7 @@ void BM_CoordinatorImport(benchmark::State& state) {
     depts.SetInt(0, 0);
     depts.SetText(1, "0");
     depts.SetInt(2, 1);
-    depts.SetText(3, StoreCode(d));
+    depts.SetText(3, bench::StoreCode(d));
     depts.SetText(4, "0");
   }
   const PacketPtr deptPacket = depts.Build();
