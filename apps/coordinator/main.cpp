@@ -2,6 +2,7 @@
 //   demo  --db FILE [--goods N] [--unit-type CODE] [--today YYYYMMDD]
 //   query --db FILE "SQL"
 //   price --db FILE --goods CODE --dept CODE --at "YYYY-MM-DD HH:MM"
+//   migrate --from FILE --to postgresql://... [--replace]
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "coordinator/embedded_coordinator.h"
+#include "coordinator/migrate.h"
 #include "coordinator/price_query.h"
 #include "coordinator/reading.h"
 #include "platform/data_packet.h"
@@ -25,6 +27,7 @@ constexpr const char* kUsage =
     "  demo   创建演示数据库\n"
     "  query  执行一条查询语句并输出结果\n"
     "  price  查询某一时刻的执行价格\n"
+    "  migrate  把 SQLite 数据库文件的数据迁移到 PostgreSQL\n"
     "每个命令都可以加 --help 查看说明。\n";
 
 constexpr const char* kDemoHelp =
@@ -43,6 +46,12 @@ constexpr const char* kPriceHelp =
     "用法: zid-coordinator price --db FILE --goods CODE --dept CODE --at \"YYYY-MM-DD HH:MM\"\n"
     "  输出该时刻商品在部门的执行价格：正常售价，或覆盖该时刻的已执行限时限量价格。\n";
 
+constexpr const char* kMigrateHelp =
+    "用法: zid-coordinator migrate --from FILE --to postgresql://... [--replace]\n"
+    "  把一个 SQLite 数据库文件的全部数据（含各月单据表）复制到 PostgreSQL 数据库，\n"
+    "  在一个事务中完成：失败时目标数据库保持原样。文件只读不写。\n"
+    "  --replace   目标数据库中已有本系统的数据时，先删除它们再迁移\n";
+
 struct Args {
   std::map<std::string, std::string> options;
   std::vector<std::string> positional;
@@ -55,6 +64,8 @@ Args Parse(int argc, char** argv, int from) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       a.help = true;
+    } else if (arg == "--replace") {
+      a.options["replace"] = "1";
     } else if (arg.starts_with("--")) {
       if (i + 1 >= argc) throw zid::Error("选项 " + arg + " 缺少值");
       a.options[arg.substr(2)] = argv[++i];
@@ -143,6 +154,16 @@ int Price(const Args& a) {
   return 0;
 }
 
+int Migrate(const Args& a) {
+  CheckKnown(a, {"from", "to", "replace"});
+  if (!a.positional.empty()) throw zid::Error("多余的参数 " + a.positional[0]);
+  const std::string from = Need(a, "from"), to = Need(a, "to");
+  const zid::MigrationResult r = zid::MigrateToPostgres(from, to, a.options.contains("replace"));
+  std::cout << "已把 " << from << " 的 " << r.tables << " 张表、" << r.rows
+            << " 行数据迁移到 PostgreSQL\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +173,7 @@ int main(int argc, char** argv) {
     if (command == "demo") return args.help ? (std::cout << kDemoHelp, 0) : Demo(args);
     if (command == "query") return args.help ? (std::cout << kQueryHelp, 0) : Query(args);
     if (command == "price") return args.help ? (std::cout << kPriceHelp, 0) : Price(args);
+    if (command == "migrate") return args.help ? (std::cout << kMigrateHelp, 0) : Migrate(args);
     if (command == "--help" || command == "-h" || command == "help") {
       std::cout << kUsage;
       return 0;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 namespace zid {
 
@@ -58,6 +59,20 @@ BusyWindow::~BusyWindow() {
 void BusyWindow::Show() {
   window_->Show();
   PumpMessages();  // painted at once: the caller's work blocks the thread
+}
+
+void BusyWindow::Progress(int done, int total, std::string_view format) {
+  const int step = total > 0 ? static_cast<int>(static_cast<long long>(done) * 100 / total) : 100;
+  if (format == lastFormat_ && (done == lastDone_ || (step == lastStep_ && done != total))) return;
+  lastFormat_ = format;
+  lastStep_ = step;
+  lastDone_ = done;
+  std::string text(format);
+  for (const auto& [mark, value] : {std::pair{"%n", done}, std::pair{"%N", total}}) {
+    const size_t at = text.find(mark);
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(value));
+  }
+  Ui().ShowProgress(*window_, {std::move(text), done, total});
 }
 
 }  // namespace zid

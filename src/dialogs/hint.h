@@ -44,10 +44,17 @@ class BusyWindow {
   TFrmHint& Window() { return *window_; }
   void Hide() { window_->Hide(); }
   void Show();
+  // Shows that `done` of `total` steps are through, in the words of `format`, where "%n"
+  // stands for done and "%N" for total ("已处理商品 %n / %N"). Shown when the whole percent
+  // changes (and at the start and end), so a long loop may call it for every step.
+  void Progress(int done, int total, std::string_view format);
 
  private:
   std::unique_ptr<TFrmHint> window_;
   TFrmHint* previous_;
+  std::string lastFormat_;
+  int lastStep_ = -1;
+  int lastDone_ = -1;
 };
 
 }  // namespace zid

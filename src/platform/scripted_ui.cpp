@@ -104,6 +104,10 @@ void ScriptedUi::PreviewReport(const Report& report, WindowHandle) {
   reports_.push_back({report, LayOutReport(report).PageCount(), false});
 }
 
+void ScriptedUi::ShowProgress(Form&, const ProgressReport& progress) {
+  progress_.push_back(progress);
+}
+
 void ScriptedUi::QueueAnswer(std::string textPart, MsgAnswer answer) {
   answers_.push_back({std::move(textPart), answer});
 }

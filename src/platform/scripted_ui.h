@@ -31,6 +31,7 @@ class ScriptedUi : public UiServices {
   bool WaitWhile(const std::function<bool()>& condition) override;
   PrintResult PrintReport(const Report& report) override;
   void PreviewReport(const Report& report, WindowHandle owner) override;
+  void ShowProgress(Form& form, const ProgressReport& progress) override;
 
   // Queues an answer for the next box whose text contains `textPart`.
   void QueueAnswer(std::string textPart, MsgAnswer answer);
@@ -68,6 +69,9 @@ class ScriptedUi : public UiServices {
   };
   // Reports printed or previewed, in order. A print that did not happen makes none.
   const std::vector<MadeReport>& Reports() const { return reports_; }
+  // The progress busy windows showed, in order.
+  const std::vector<ProgressReport>& Progress() const { return progress_; }
+
   // What printing answers from now on (Printed until set).
   void SetPrintResult(PrintResult result) { printResult_ = result; }
 
@@ -83,6 +87,7 @@ class ScriptedUi : public UiServices {
   std::vector<ChoiceRequest> choices_;
   std::vector<FileDialogRequest> fileDialogs_;
   std::vector<MadeReport> reports_;
+  std::vector<ProgressReport> progress_;
   PrintResult printResult_ = PrintResult::Printed;
 };
 

@@ -56,6 +56,8 @@ PrintResult UiServices::PrintReport(const Report&) {
 
 void UiServices::PreviewReport(const Report&, WindowHandle) {}
 
+void UiServices::ShowProgress(Form&, const ProgressReport&) {}
+
 UiServices& Ui() {
   return *current;
 }

@@ -87,6 +87,14 @@ struct FileDialogRequest {
   std::string fileName;  // proposed name; the chosen path on OK
 };
 
+// How far the work behind a busy window has got: `done` of `total` steps, and the module's
+// own words for it ("已处理商品 3 / 20").
+struct ProgressReport {
+  std::string text;
+  int done = 0;
+  int total = 0;
+};
+
 // What became of a report sent to the printer. The caller tells the user in its own words.
 enum class PrintResult { Printed, NoPrinter, Failed };
 
@@ -121,6 +129,10 @@ class UiServices {
   // Shows a report in a modal preview window from which the user zooms, sets the page up,
   // prints, and saves it as PDF or as a spreadsheet. Without a display: nothing.
   virtual void PreviewReport(const Report& report, WindowHandle owner);
+  // The busy window `form` shows how far its work has got, and is painted at once. The work
+  // blocks the thread and nothing else is dispatched meanwhile, so no command of the window
+  // can start in the middle of it. Without a display: nothing.
+  virtual void ShowProgress(Form& form, const ProgressReport& progress);
 };
 
 // The services the module uses now. Never null: without an installed implementation a

@@ -10,6 +10,10 @@ Variant MakeBillArray() {
   return Variant::MakeArray(0, kBillArrayHigh);
 }
 
+Variant MakeImportArray() {
+  return Variant::MakeArray(0, kImportArrayHigh);
+}
+
 PacketPtr SlotPacket(const Variant& array, int slot) {
   if (!array.IsArray()) return nullptr;
   const VariantArray& a = array.Array();

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -174,6 +175,35 @@ void QtUi::PreviewReport(const Report& report, WindowHandle owner) {
     });
   }
   preview.exec();
+}
+
+// The bar takes a strip added below the form's own controls, whatever they are, and shows the
+// module's text. Only the busy window is painted: no event is dispatched, so nothing the user
+// does meanwhile reaches the window whose command is running.
+void QtUi::ShowProgress(Form& form, const ProgressReport& progress) {
+  FormView* view = ViewOf(form);
+  QWidget* window = view && view->Alive() ? view->Window() : nullptr;
+  if (!window) return;
+  constexpr int kStrip = 24;
+  auto* bar =
+      window->findChild<QProgressBar*>(QStringLiteral("zidProgress"), Qt::FindDirectChildrenOnly);
+  if (!bar) {
+    bar = new QProgressBar(window);
+    bar->setObjectName(QStringLiteral("zidProgress"));
+    bar->setTextVisible(true);
+    bar->setAlignment(Qt::AlignCenter);
+  }
+  // Showing the window again puts back the form's own size: the strip is added each time.
+  const QSize size(form.Width(), form.Height());
+  if (window->height() != size.height() + kStrip) {
+    window->setFixedSize(size.width(), size.height() + kStrip);
+    bar->setGeometry(8, size.height() + 2, size.width() - 16, kStrip - 6);
+  }
+  bar->show();
+  bar->setRange(0, std::max(progress.total, 1));
+  bar->setValue(std::clamp(progress.done, 0, std::max(progress.total, 1)));
+  bar->setFormat(ToQString(progress.text));
+  if (window->isVisible()) window->repaint();
 }
 
 void QtUi::SetReportPreviewHook(std::function<void(QWidget&)> hook) {

@@ -39,6 +39,7 @@ class QtUi : public UiServices {
   void FormShown(Form& form) override;
   PrintResult PrintReport(const Report& report) override;
   void PreviewReport(const Report& report, WindowHandle owner) override;
+  void ShowProgress(Form& form, const ProgressReport& progress) override;
   // Called with each report preview once it shows its pages, before the user acts: a tour
   // or a test takes its picture here, and may close it.
   void SetReportPreviewHook(std::function<void(QWidget& preview)> hook);

@@ -53,6 +53,8 @@ void ScenarioRun::Expect(const Command& c, Form* scope) {
     ExpectQuery(c);
   } else if (what == "closed") {
     ExpectClosed(c);
+  } else if (what == "progress") {
+    ExpectProgress(c);
   } else if (what == "setting") {
     ExpectSetting(c);
   }
@@ -175,6 +177,13 @@ void ScenarioRun::ExpectQuery(const Command& c) {
   }
   const std::string& expected = c.args[2].text;
   Verify(c.line, ok && actual == expected, Quote(expected), ok ? Quote(actual) : actual);
+}
+
+void ScenarioRun::ExpectProgress(const Command& c) {
+  const auto& shown = ui_.Progress();
+  const std::string& expected = c.args[1].text;
+  Verify(c.line, !shown.empty() && shown.back().text == expected, "progress " + Quote(expected),
+         shown.empty() ? "no progress was shown" : "progress " + Quote(shown.back().text));
 }
 
 void ScenarioRun::ExpectClosed(const Command& c) {

@@ -147,6 +147,10 @@ void CheckExpect(const Command& c) {
     } else {
       Count(c, 2, 2, usage);
     }
+  } else if (w == "progress") {
+    constexpr std::string_view usage = "expect progress \"TEXT\"";
+    Count(c, 2, 2, usage);
+    NeedText(c, 1, usage);
   } else if (w == "no-message" || w == "closed") {
     Count(c, 1, 1, "expect " + w);
   } else if (w == "query") {
@@ -160,7 +164,7 @@ void CheckExpect(const Command& c) {
     for (size_t i = 1; i < 4; ++i) NeedText(c, i, usage);
   } else {
     Fail(
-        "usage: expect cell|message|no-message|query|closed|setting ... or expect "
+        "usage: expect cell|message|no-message|query|closed|setting|progress ... or expect "
         "NAME.PROPERTY \"VALUE\"");
   }
 }

@@ -80,6 +80,7 @@ class ScenarioRun {
   void ExpectNoMessage(const Command& c);
   void ExpectQuery(const Command& c);
   void ExpectClosed(const Command& c);
+  void ExpectProgress(const Command& c);
   void ExpectSetting(const Command& c);
 
   // A failed action or a missing precondition: reported, and the scenario stops.

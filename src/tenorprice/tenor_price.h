@@ -13,6 +13,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/base_form.h"
@@ -34,6 +36,9 @@ namespace zid {
 
 namespace rows {
 struct ColumnField;
+}
+namespace rules {
+struct ImportLine;
 }
 
 class BusyWindow;
@@ -220,6 +225,19 @@ class TFrmTenorPrice : public TFrmBase {
   // "编辑当前商品": the selected tree node enters the bill.
   void N7Click();
 
+  // ---- commands/batch.cpp: "批  量", the goods that match query conditions
+  void ToolButton2Click();
+  // Makes the first goods row without a line number current, through the row change that
+  // checks and stores the line left; false when that change is refused.
+  bool GoToEntryLine();
+  // The query fields of adghide over cdshide (creation).
+  void DefineBatchQueryFields();
+  // The goods query for the conditions confirmed (store restriction included).
+  std::string BatchQuery(std::string_view condition) const;
+
+  // ---- commands/import.cpp: "导 入", goods and price lines from a text file
+  void btnimportClick();
+
   // ---- commands/keys.cpp: the keyboard map and the toolbar's small commands
   void FormKeyDown(KeyCode& key, ShiftState shift);
   void btnInsertClick();
@@ -302,6 +320,13 @@ class TFrmTenorPrice : public TFrmBase {
   void StoreGoodsLines(const std::string& billNo);
   bool SendBill(Variant& reply);
 
+  // commands/batch.cpp, commands/import.cpp
+  void AddBatchGoods(const DataPacket& codes, BusyWindow& busy);
+  PacketPtr ImportDepartments();
+  std::unordered_set<std::string> GoodsKeysInBill(int col) const;
+  void ApplyImportPrices(const std::vector<rules::ImportLine>& lines, const PacketPtr& goods,
+                         BusyWindow& busy);
+
   // The bill's data sets and the window's auxiliary ones (window/data_sets.cpp).
   ClientDataSet cdszb{"cdszb"}, cdssp{"cdssp"}, cdslsdzb{"cdslsdzb"}, cdstm{"cdstm"},
       cdsgys{"cdsgys"}, cdskb{"cdskb"}, cdssx{"cdssx"};
@@ -314,6 +339,7 @@ class TFrmTenorPrice : public TFrmBase {
   std::unique_ptr<TFrmTjlx> tjlx_;
   std::unique_ptr<TDreamClass> dream_;
   std::unique_ptr<DataSetSource> DataSource1_;
+  std::unique_ptr<DataSetSource> hideSource_;  // the query fields of adghide
   bool creating_ = false;
 };
 

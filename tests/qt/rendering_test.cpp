@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSet>
 #include <cstdlib>
 #include <functional>
@@ -117,6 +118,32 @@ TEST_F(Rendering, WidgetsFollowModelChanges) {
   EXPECT_FALSE(WidgetOf(form, *form.btnOk)->isVisibleTo(ui.ViewOf(form)->Window()));
   form.Hide();
   EXPECT_FALSE(ui.ViewOf(form)->Window()->isVisible());
+}
+
+// The busy window shows how far its command has got in the module's words, painted at once
+// and without dispatching anything else: the command keeps the thread.
+TEST_F(Rendering, BusyWindowShowsProgressWithoutDispatching) {
+  BusyWindow busy(&owner, "正在处理，请稍候...");
+  Settle();
+  bool dispatched = false;
+  QTimer::singleShot(0, qApp, [&dispatched] { dispatched = true; });
+  busy.Progress(3, 20, "已处理商品 %n / %N");
+  EXPECT_FALSE(dispatched);
+  QWidget* window = ui.ViewOf(busy.Window())->Window();
+  auto* bar = window->findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->format(), QString("已处理商品 3 / 20"));
+  EXPECT_EQ(bar->value(), 3);
+  EXPECT_EQ(bar->maximum(), 20);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_GE(window->height(), busy.Window().Height() + bar->height());
+  // Shown again after a question, the window keeps room for the bar.
+  busy.Hide();
+  busy.Show();
+  busy.Progress(20, 20, "已处理商品 %n / %N");
+  EXPECT_EQ(bar->format(), QString("已处理商品 20 / 20"));
+  EXPECT_GE(window->height(), busy.Window().Height() + bar->height());
+  EXPECT_TRUE(dispatched);  // by the showing, as before
 }
 
 // A hatched shape leaves the form's colour between its lines; a solid one covers it.

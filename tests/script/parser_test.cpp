@@ -133,7 +133,7 @@ TEST(ScenarioParser, NamesTheFileAndLineOfABadLine) {
        "x.scn:1: usage: expect cell GRID ROW COL \"TEXT\" (ROW is "
        "a number)"},
       {"expect something",
-       "x.scn:1: usage: expect cell|message|no-message|query|closed|setting "
+       "x.scn:1: usage: expect cell|message|no-message|query|closed|setting|progress "
        "... or expect NAME.PROPERTY \"VALUE\""},
       {"on FrmX {\nclick a\n", "x.scn:1: the block of \"on FrmX {\" is never closed"},
       {"click a }", "x.scn:1: \"}\" without its on FORMNAME {"},

@@ -34,6 +34,7 @@ void TFrmTenorPrice::CreateBillDataSets() {
   cdssx.SetIndexName("cdssxIndex1");
   Define(cdsgetbm, bill::DeptRequestFields());
   Define(cdsgetsp, bill::ImportFields());
+  DefineBatchQueryFields();
 
   DataSource1_ = std::make_unique<DataSetSource>(cdslsdzb);
   DBGrid1->SetDataSource(DataSource1_.get());

@@ -19,6 +19,8 @@ void TFrmTenorPrice::BindHandlers() {
 void TFrmTenorPrice::BindCommands() {
   btndq->OnClick = [this](Control&) { btndqClick(); };
   btnbm->OnClick = [this](Control&) { btnbmClick(); };
+  ToolButton2->OnClick = [this](Control&) { ToolButton2Click(); };
+  btnimport->OnClick = [this](Control&) { btnimportClick(); };
   btnym->OnClick = [this](Control&) { btnymClick(); };
   btnfirst->OnClick = [this](Control&) { btnfirstClick(); };
   btnprior->OnClick = [this](Control&) { btnpriorClick(); };

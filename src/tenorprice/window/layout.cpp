@@ -58,6 +58,7 @@ TFrmTenorPrice::TFrmTenorPrice(HostContext& context, std::string mode)
 TFrmTenorPrice::~TFrmTenorPrice() {
   dream_.reset();
   DBGrid1->SetDataSource(nullptr);
+  adghide->SetDataSource(nullptr);
 }
 
 void TFrmTenorPrice::BuildLayout() {
@@ -94,6 +95,7 @@ void TFrmTenorPrice::BuildLayout() {
   BuildLowerPanels();
   BuildNoteEditor();
   OpenDialog1 = &AddComponent<OpenDialog>("OpenDialog1");
+  OpenDialog1->filter = "文本文档 [*.txt]|*.txt";  // what the import reads
 }
 
 void TFrmTenorPrice::BuildToolbar() {
