@@ -1,5 +1,6 @@
 #include "platform/record_store.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zid {
@@ -31,7 +32,14 @@ std::uint32_t RecordStore::AppendSlots(std::uint32_t count) {
 }
 
 std::uint32_t RecordStore::Allocate() {
-  if (free_.empty()) return AppendSlots(1);
+  if (free_.empty()) {
+    // Records appended one by one grow every column by a share of the store at a time,
+    // not by one slot each; the spare slots are handed out in order.
+    const std::uint32_t count = std::max<std::uint32_t>(16, SlotCount() / 8);
+    const std::uint32_t first = AppendSlots(count);
+    for (std::uint32_t s = first + count - 1; s > first; --s) free_.push_back(s);
+    return first;
+  }
   const std::uint32_t slot = free_.back();
   free_.pop_back();
   return slot;

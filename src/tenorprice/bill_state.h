@@ -50,6 +50,12 @@ struct BillState {
   // memo are written back to the goods and the row they show
   std::string detailGoods;  // the goods of the detail grids ("" for none)
   int noteRow = 1;          // the goods-grid row whose note the memo shows
+
+  // Goods lines whose tax rates may still read as the server sent them ("13", not
+  // "13.00%"): the rows filled one by one since the details were last shown, or every row
+  // (`allTaxRatesRaw`) after lines came in at once or moved. ShowGoodsDetail formats them.
+  std::vector<int> rawTaxRateRows;
+  bool allTaxRatesRaw = true;
 };
 
 // Sets a flag for one scope, and clears it however the scope ends.

@@ -307,6 +307,8 @@ class TFrmTenorPrice : public TFrmBase {
   // The trimmed text of the bill number edit, which stored records carry.
   std::string BillNoText() const;
   void FormatGoodsTaxRates();
+  void FormatGoodsTaxRates(int row);
+  void GoodsRowsMoved();
   void BuildStoreDepartmentTree(TreeView& tree);
   bool LoadAdjustLists();
   void ShowTab(const std::string& tab);

@@ -203,5 +203,47 @@ TEST(GoodsRecords, StoringReplacesOnlyItsGoodsAndLosesNothingOnABadCell) {
   EXPECT_EQ(ds.RecordCount(), 1u);
 }
 
+// Lines that are still the records they were rewrite those records where they are; a
+// duplicated line makes new ones. Either way a record holds what a new one would: the row,
+// the fixed fields, the carried ones, and null in every other field.
+TEST(GoodsRecords, RewritingInPlaceOrAnewGivesTheSameRecords) {
+  std::vector<FieldDef> defs = bill::BundleFields();
+  defs.push_back({"f_keep", FieldType::Text, 10});
+  defs.push_back({"f_other", FieldType::Text, 10});
+  const CarriedFields carried{"f_bkbspbm", kb::kCode, {"f_keep"}};
+  const struct {
+    const char* what;
+    std::vector<const char*> codes;  // the grid's lines of goods A
+    std::vector<const char*> kept;   // f_keep of A's records afterwards
+  } cases[] = {{"the same lines", {"Y", "Z"}, {"k1", "k2"}},
+               {"a duplicated line", {"Y", "Y", "Z"}, {"k1", "k1", "k2"}}};
+  for (const auto& c : cases) {
+    ClientDataSet ds("cdskb");
+    Define(ds, defs);
+    ds.AddIndex("i", "f_spbm;f_bkbspbm");
+    ds.SetIndexName("i");
+    ds.AppendRecord({Variant("A"), Variant("Y"), {}, {}, {}, {}, Variant("k1"), Variant("o")});
+    ds.AppendRecord({Variant("A"), Variant("Z"), {}, {}, {}, {}, Variant("k2"), Variant("o")});
+    ds.AppendRecord({Variant("B"), Variant("Y"), {}, {}, {}, {}, Variant("kb"), Variant("o")});
+    StringGrid grid("acg_kb", 5, 5);
+    for (size_t r = 0; r < c.codes.size(); ++r)
+      grid.SetRowCells(static_cast<int>(r) + 1, {"A", c.codes[r], "H", "名", "2"});
+    StoreGoodsRecords(grid, {1, kb::kGoods}, ds, BundleColumns(), "A", {{"f_djh", Variant("9")}},
+                      &carried);
+    EXPECT_EQ(ds.FieldByName("f_bkbspbm").AsString(), "Z") << c.what << ": the last line current";
+    std::vector<std::string> got, want;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      std::string record;
+      for (const char* f : {"f_djh", "f_spbm", "f_bkbspbm", "f_bkbsphh", "f_kbsl", "f_keep"})
+        record += ds.FieldByName(f).AsString() + "|";
+      got.push_back(record + (ds.FieldByName("f_other").IsNull() ? "null" : "o"));
+    }
+    for (size_t r = 0; r < c.codes.size(); ++r)
+      want.push_back(std::string("9|A|") + c.codes[r] + "|H|2|" + c.kept[r] + "|null");
+    want.push_back("|B|Y|||kb|o");
+    EXPECT_EQ(got, want) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace zid::rows

@@ -110,6 +110,7 @@ void TFrmTenorPrice::FillGoodsLine(int row, const DataPacket& goods, size_t reco
   std::vector<std::string> cells = acg_sp->RowCells(row);
   rows::PacketRows(rows::GoodsEntryColumns(), goods).ShowRow(record, cells, row);
   acg_sp->SetRowCells(row, std::move(cells));
+  state_.rawTaxRateRows.push_back(row);
 }
 
 // Each goods takes the first row without a line number, and its weighing mode too.
@@ -124,6 +125,7 @@ void TFrmTenorPrice::AppendGoodsRows(const DataPacket& goods, size_t first) {
     acg_sp->SetRowCells(target, std::move(cells));
   }
   acg_sp->EndUpdate();
+  state_.allTaxRatesRaw = true;
 }
 
 }  // namespace zid

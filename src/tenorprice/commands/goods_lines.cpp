@@ -47,6 +47,7 @@ void TFrmTenorPrice::InsertGoodsLine() {
   StoreBundles();
   StoreSuppliers();
   acg_sp->InsertRows(row, 1);
+  GoodsRowsMoved();
   acg_sp->SetCurrent(acg_sp->Col(), row, false);  // the new empty line is current
   state_.lineNotes.InsertAt(row);
   NumberGoodsLines(*acg_sp, row);  // the inserted line gets a number too
@@ -68,6 +69,7 @@ void TFrmTenorPrice::DeleteGoodsLine() {
     acg_sp->RemoveRows(row, 1);
     acg_sp->InsertRows(acg_sp->RowCount(), 1);
   }
+  GoodsRowsMoved();
   state_.lineNotes.RemoveAt(row);
   NumberGoodsLines(*acg_sp);
   ShowLineNote(acg_sp->Row());

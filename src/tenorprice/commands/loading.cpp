@@ -142,6 +142,7 @@ void TFrmTenorPrice::FillGoodsRows(const PacketPtr& goods) {
     state_.lineNotes.Set(k, note < 0 ? std::string() : p.AsText(r, note));
   }
   acg_sp->EndUpdate();
+  state_.allTaxRatesRaw = true;
 }
 
 // Barcodes, bundles, suppliers and attributes of a bill array: the fields their grids show.

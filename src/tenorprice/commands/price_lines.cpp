@@ -20,13 +20,39 @@ int TFrmTenorPrice::EntryRow() const {
   return row;
 }
 
+void TFrmTenorPrice::FormatGoodsTaxRates(int row) {
+  for (int col : {sp::kTaxIn, sp::kTaxOut}) {
+    const std::string& text = acg_sp->Cell(col, row);
+    if (!rules::IsShownTaxRate(text)) acg_sp->SetCell(col, row, rules::TaxRateCell(text));
+  }
+}
+
+// The goods lines up to the first row without a goods code show their tax rates as
+// percentages. Only rows filled since the last time can read otherwise; a filled row below
+// an empty one waits until the rows above it are filled.
 void TFrmTenorPrice::FormatGoodsTaxRates() {
-  for (int r = 1; r < acg_sp->RowCount() && !acg_sp->Cell(sp::kCode, r).empty(); ++r) {
-    for (int col : {sp::kTaxIn, sp::kTaxOut}) {
-      const std::string& text = acg_sp->Cell(col, r);
-      if (!rules::IsShownTaxRate(text)) acg_sp->SetCell(col, r, rules::TaxRateCell(text));
+  const int end = EntryRow();
+  const auto filled = [this](int r) {
+    return r < acg_sp->RowCount() && !acg_sp->Cell(sp::kCode, r).empty();
+  };
+  std::vector<int> waiting;
+  if (state_.allTaxRatesRaw) {
+    for (int r = 1; r < end; ++r) FormatGoodsTaxRates(r);
+    for (int r = end + 1; r < acg_sp->RowCount(); ++r)
+      if (filled(r)) waiting.push_back(r);
+  } else {
+    for (int r : state_.rawTaxRateRows) {
+      if (r < end) FormatGoodsTaxRates(r);
+      if (r > end && filled(r)) waiting.push_back(r);
     }
   }
+  state_.allTaxRatesRaw = false;
+  state_.rawTaxRateRows = std::move(waiting);
+}
+
+// Rows inserted or removed among the goods lines move the rows still to be formatted.
+void TFrmTenorPrice::GoodsRowsMoved() {
+  if (!state_.rawTaxRateRows.empty()) state_.allTaxRatesRaw = true;
 }
 
 void TFrmTenorPrice::ShowOriginalPriceRow(int row, int goodsRow) {

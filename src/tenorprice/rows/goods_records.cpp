@@ -62,6 +62,38 @@ std::vector<std::vector<std::pair<Field*, Variant>>> CarriedRows(
   return out;
 }
 
+// Whether the records of goods `code` stand one for one with the body rows: as many, the
+// n-th with the n-th row's key. Each row then replaces the record in its place, whose
+// carried fields are its own (the n-th row of a key takes those of the n-th record of it).
+bool RowsMatchRecords(ClientDataSet& ds, const std::string& code, const CarriedFields& carried,
+                      const std::vector<std::vector<std::string>>& rows) {
+  if (rows.empty() || !FirstOf(ds, code)) return false;
+  const Field& spbm = ds.FieldByName("f_spbm");
+  const Field& key = ds.FieldByName(carried.keyField);
+  size_t n = 0;
+  for (; SameGoods(ds, spbm, code); ds.Next(), ++n) {
+    if (n == rows.size() || key.AsString() != rows[n][static_cast<size_t>(carried.keyCol)])
+      return false;
+  }
+  return n == rows.size();
+}
+
+// Rewrites the matching records where they are, which spares taking every record out of
+// the data set's orders and putting a new one in.
+void OverwriteGoodsRows(ClientDataSet& ds, const std::string& code, RecordRows& map,
+                        const CarriedFields& carried,
+                        const std::vector<std::vector<std::string>>& rows,
+                        const std::vector<RowValues>& values) {
+  std::vector<Field*> kept;
+  for (const char* f : carried.fields) kept.push_back(&ds.FieldByName(f));
+  const std::vector<Field*> unwritten = map.Unwritten(kept);
+  FirstOf(ds, code);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (r > 0) ds.Next();
+    map.Overwrite(rows[r], values[r], unwritten);
+  }
+}
+
 }  // namespace
 
 void DropGoodsRows(const std::string& code, ClientDataSet& records) {
@@ -85,17 +117,20 @@ std::vector<std::vector<std::string>> BodyRows(const StringGrid& grid, GridBody 
 void ShowGoodsRecords(StringGrid& grid, GridBody body, ClientDataSet& records,
                       std::span<const ColumnField> columns, const std::string& code,
                       const std::function<void(std::vector<std::string>&)>& adjust) {
-  int at = EmptyDetailBody(grid, body);
+  const int at = EmptyDetailBody(grid, body);
   if (!FirstOf(records, code)) return;
   const RecordRows map(columns, records);
   const Field& spbm = records.FieldByName("f_spbm");
-  for (; SameGoods(records, spbm, code); records.Next(), ++at) {
-    grid.InsertRows(at, 1);
+  std::vector<std::vector<std::string>> shown;
+  for (; SameGoods(records, spbm, code); records.Next()) {
     std::vector<std::string> cells(static_cast<size_t>(grid.ColCount()));
-    map.ShowRecord(cells, at - body.firstRow + 1);
+    map.ShowRecord(cells, static_cast<int>(shown.size()) + 1);
     if (adjust) adjust(cells);
-    grid.SetRowCells(at, std::move(cells));
+    shown.push_back(std::move(cells));
   }
+  grid.InsertRows(at, static_cast<int>(shown.size()));
+  for (size_t i = 0; i < shown.size(); ++i)
+    grid.SetRowCells(at + static_cast<int>(i), std::move(shown[i]));
 }
 
 void StoreGoodsRecords(const StringGrid& grid, GridBody body, ClientDataSet& records,
@@ -107,6 +142,12 @@ void StoreGoodsRecords(const StringGrid& grid, GridBody body, ClientDataSet& rec
   const auto rows = BodyRows(grid, body);
   std::vector<RowValues> values;
   for (const auto& cells : rows) values.push_back(map.Read(cells));
+  if (carried && RowsMatchRecords(records, code, *carried, rows)) {
+    records.DisableControls();
+    OverwriteGoodsRows(records, code, map, *carried, rows, values);
+    records.EnableControls();
+    return;
+  }
   const auto carry = carried ? CarriedRows(records, code, *carried, rows)
                              : std::vector<std::vector<std::pair<Field*, Variant>>>{};
   records.DisableControls();

@@ -19,6 +19,18 @@ void CopyCell(PacketBuilder& out, int to, FieldType toType, const DataPacket& in
   out.Set(to, in.Value(row, from));
 }
 
+// A field takes a packet's cell as it would take the cell's value, without making one.
+void SetFromPacket(Field& field, const DataPacket& in, size_t row, int col) {
+  if (in.IsNull(row, col)) return;
+  switch (in.Fields()[static_cast<size_t>(col)].type) {
+    case FieldType::Text:
+    case FieldType::Memo: return field.SetAsString(in.Text(row, col));
+    case FieldType::Integer: return field.SetAsInteger(static_cast<std::int32_t>(in.Int(row, col)));
+    case FieldType::LargeInt: return field.SetAsInteger(in.Int(row, col));
+    case FieldType::Float: return field.SetAsFloat(in.Float(row, col));
+  }
+}
+
 }  // namespace
 
 RecordCopier::RecordCopier(PacketPtr source, std::vector<FieldDef> target)
@@ -120,9 +132,8 @@ void AppendRecords(ClientDataSet& dataSet, const PacketPtr& records) {
   try {
     for (size_t r = 0; r < records->RowCount(); ++r) {
       dataSet.Append();
-      for (int f = 0; f < records->FieldCount(); ++f) {
-        if (!records->IsNull(r, f)) fields[static_cast<size_t>(f)]->SetValue(records->Value(r, f));
-      }
+      for (int f = 0; f < records->FieldCount(); ++f)
+        SetFromPacket(*fields[static_cast<size_t>(f)], *records, r, f);
       dataSet.Post();
     }
   } catch (...) {

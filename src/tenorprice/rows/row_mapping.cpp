@@ -20,8 +20,13 @@ const char* Choose(const std::string& text, std::initializer_list<const char*> c
   return otherwise;
 }
 
+// BlankIfZero(Format2(v)), without reading the text back: a formatted finite number is zero
+// exactly when it has no digit but 0.
 std::string MoneyText(double v) {
-  return BlankIfZero(Format2(v));
+  if (!std::isfinite(v)) return BlankIfZero(Format2(v));
+  if (v == 0) return {};
+  std::string text = Format2(v);
+  return text.find_first_of("123456789") == std::string::npos ? std::string() : text;
 }
 
 // A converted value; texts stay in the cells and are written from there.
@@ -148,6 +153,36 @@ void RecordRows::Append(const std::vector<std::string>& cells, const RowValues& 
   records_.Append();
   for (const auto& [field, value] : fixed_) field->SetValue(value);
   for (const auto& [field, value] : extra) field->SetValue(value);
+  WriteColumns(cells, values);
+  records_.Post();
+}
+
+std::vector<Field*> RecordRows::Unwritten(std::span<Field* const> kept) const {
+  std::vector<char> written(static_cast<size_t>(records_.FieldCount()), 0);
+  for (const auto& [field, value] : fixed_) written[static_cast<size_t>(field->Index())] = 1;
+  for (Field* f : kept) written[static_cast<size_t>(f->Index())] = 1;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (columns_[i].store == Store::None) continue;
+    for (const Field* f : {fields_[i], seconds_[i]})
+      if (f) written[static_cast<size_t>(f->Index())] = 1;
+  }
+  std::vector<Field*> out;
+  for (int f = 0; f < records_.FieldCount(); ++f)
+    if (!written[static_cast<size_t>(f)]) out.push_back(&records_.Fields(f));
+  return out;
+}
+
+void RecordRows::Overwrite(const std::vector<std::string>& cells, const RowValues& values,
+                           std::span<Field* const> unwritten) {
+  // A new record starts with every field null: so do the fields nothing writes.
+  records_.Edit();
+  for (Field* f : unwritten) f->Clear();
+  for (const auto& [field, value] : fixed_) field->SetValue(value);
+  WriteColumns(cells, values);
+  records_.Post();
+}
+
+void RecordRows::WriteColumns(const std::vector<std::string>& cells, const RowValues& values) {
   for (size_t i = 0; i < columns_.size(); ++i) {
     const ColumnField& c = columns_[i];
     const std::string& text = cells[static_cast<size_t>(c.col)];
@@ -166,7 +201,6 @@ void RecordRows::Append(const std::vector<std::string>& cells, const RowValues& 
         if (seconds_[i]) Write(*seconds_[i], c.store, values[i]);
     }
   }
-  records_.Post();
 }
 
 PacketRows::PacketRows(std::span<const ColumnField> columns, const DataPacket& packet)

@@ -80,8 +80,16 @@ class RecordRows {
   // Appends and posts a record of the row's `cells` (converted as Read gave `values`), the
   // fixed fields and the `extra` ones.
   void Append(const std::vector<std::string>& cells, const RowValues& values, Extra extra = {});
+  // The fields of the data set that neither a row, the fixed fields nor `kept` write.
+  std::vector<Field*> Unwritten(std::span<Field* const> kept) const;
+  // Rewrites the current record as Append would write a new one, except that the fields
+  // Unwritten did not name keep their values (those it named become null).
+  void Overwrite(const std::vector<std::string>& cells, const RowValues& values,
+                 std::span<Field* const> unwritten);
 
  private:
+  void WriteColumns(const std::vector<std::string>& cells, const RowValues& values);
+
   std::span<const ColumnField> columns_;
   ClientDataSet& records_;
   std::vector<Field*> fields_, seconds_;
