@@ -37,6 +37,25 @@ void SetInteger(Field& field, FieldType type, std::int64_t v) {
   field.SetAsInteger(v);
 }
 
+// Appends `rows` records, each filled by `fill(row)` between Append and Post, with one
+// change notice for all; a failing record is cancelled, the ones before it stay.
+template <class Fill>
+void AppendEach(ClientDataSet& dataSet, size_t rows, const Fill& fill) {
+  dataSet.DisableControls();
+  try {
+    for (size_t r = 0; r < rows; ++r) {
+      dataSet.Append();
+      fill(r);
+      dataSet.Post();
+    }
+  } catch (...) {
+    if (dataSet.State() != DataSetState::Browse) dataSet.Cancel();
+    dataSet.EnableControls();
+    throw;
+  }
+  dataSet.EnableControls();
+}
+
 }  // namespace
 
 RecordCopier::RecordCopier(PacketPtr source, std::vector<FieldDef> target)
@@ -147,43 +166,33 @@ void RecordCopier::AppendTo(ClientDataSet& dataSet) const {
   std::vector<Field*> fields;
   for (const Plan& p : plans)
     fields.push_back(&dataSet.FieldByName(target_[static_cast<size_t>(p.op->target)].name));
-  dataSet.DisableControls();
-  try {
-    for (size_t r = 0; r < rows; ++r) {
-      dataSet.Append();
-      for (size_t i = 0; i < plans.size(); ++i) {
-        const Plan& plan = plans[i];
-        const Op& op = *plan.op;
-        Field& field = *fields[i];
-        switch (op.kind) {
-          case Kind::Copy:
-            if (op.source < 0 || plan.in.nulls[r]) break;
-            if (plan.path == Path::Text) {
-              field.SetAsString(std::string_view(plan.in.chars + plan.in.offsets[r],
-                                                 plan.in.offsets[r + 1] - plan.in.offsets[r]));
-            } else if (plan.path == Path::Int) {
-              SetInteger(field, TargetType(op), plan.in.ints[r]);
-            } else {
-              field.SetAsFloat(plan.in.floats[r]);
-            }
-            break;
-          case Kind::Replace:
-            if (op.source >= 0 && !source_->IsNull(r, op.source)) {
-              const std::int64_t v = source_->Value(r, op.source).AsInt();
-              SetInteger(field, TargetType(op), v == op.was ? op.now : v);
-            }
-            break;
-          case Kind::Fill: SetFromPacket(field, *filled, 0, op.target); break;
-        }
+  AppendEach(dataSet, rows, [&](size_t r) {
+    for (size_t i = 0; i < plans.size(); ++i) {
+      const Plan& plan = plans[i];
+      const Op& op = *plan.op;
+      Field& field = *fields[i];
+      switch (op.kind) {
+        case Kind::Copy:
+          if (op.source < 0 || plan.in.nulls[r]) break;
+          if (plan.path == Path::Text) {
+            field.SetAsString(std::string_view(plan.in.chars + plan.in.offsets[r],
+                                               plan.in.offsets[r + 1] - plan.in.offsets[r]));
+          } else if (plan.path == Path::Int) {
+            SetInteger(field, TargetType(op), plan.in.ints[r]);
+          } else {
+            field.SetAsFloat(plan.in.floats[r]);
+          }
+          break;
+        case Kind::Replace:
+          if (op.source >= 0 && !source_->IsNull(r, op.source)) {
+            const std::int64_t v = source_->Value(r, op.source).AsInt();
+            SetInteger(field, TargetType(op), v == op.was ? op.now : v);
+          }
+          break;
+        case Kind::Fill: SetFromPacket(field, *filled, 0, op.target); break;
       }
-      dataSet.Post();
     }
-  } catch (...) {
-    if (dataSet.State() != DataSetState::Browse) dataSet.Cancel();
-    dataSet.EnableControls();
-    throw;
-  }
-  dataSet.EnableControls();
+  });
 }
 
 void AppendRecords(ClientDataSet& dataSet, const PacketPtr& records) {
@@ -195,20 +204,10 @@ void AppendRecords(ClientDataSet& dataSet, const PacketPtr& records) {
   // The data set's fields, looked up once for all the records.
   std::vector<Field*> fields;
   for (const FieldDef& def : records->Fields()) fields.push_back(&dataSet.FieldByName(def.name));
-  dataSet.DisableControls();
-  try {
-    for (size_t r = 0; r < records->RowCount(); ++r) {
-      dataSet.Append();
-      for (int f = 0; f < records->FieldCount(); ++f)
-        SetFromPacket(*fields[static_cast<size_t>(f)], *records, r, f);
-      dataSet.Post();
-    }
-  } catch (...) {
-    if (dataSet.State() != DataSetState::Browse) dataSet.Cancel();
-    dataSet.EnableControls();
-    throw;
-  }
-  dataSet.EnableControls();
+  AppendEach(dataSet, records->RowCount(), [&](size_t r) {
+    for (int f = 0; f < records->FieldCount(); ++f)
+      SetFromPacket(*fields[static_cast<size_t>(f)], *records, r, f);
+  });
 }
 
 }  // namespace zid
