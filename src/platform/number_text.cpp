@@ -1,8 +1,10 @@
 #include "platform/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "platform/errors.h"
@@ -62,39 +64,44 @@ std::string FormatFixed(double v, int decimals) {
   if (v != v || v == std::numeric_limits<double>::infinity() ||
       v == -std::numeric_limits<double>::infinity())
     return FloatToText(v);
-  Decimal15 d = ToDecimal15(v);
-  // Digits of the rounded number: position i (0-based) has weight 10^(exp10-1-i).
-  const int keep = d.exp10 + decimals;  // how many of the 15 digits stay
-  std::string digits(d.digits, 15);
+  const Decimal15 d = ToDecimal15(v);
+  // The rounded digits: digits[i] has weight 10^(exp10-1-i). A place in front takes the carry
+  // of 9.99.. -> 10.0..; the first digit is never 0, so count == 0 means the result is zero.
+  char place[16];
+  char* digits = place + 1;
+  int count = 0;
   int exp10 = d.exp10;
-  if (v == 0 || keep < 0) {
-    digits.clear();
-  } else if (keep < 15) {
-    const bool up = digits[keep] >= '5';
-    digits.resize(keep);
-    if (up) {
+  const int keep = d.exp10 + decimals;  // how many of the 15 digits stay
+  if (v != 0 && keep >= 0) {
+    std::memcpy(digits, d.digits, sizeof d.digits);
+    count = keep < 15 ? keep : 15;
+    if (keep < 15 && d.digits[keep] >= '5') {
       int i = keep - 1;
       for (; i >= 0 && digits[i] == '9'; --i) digits[i] = '0';
       if (i >= 0) {
         ++digits[i];
       } else {
-        digits.insert(digits.begin(), '1');
+        *--digits = '1';
+        ++count;
         ++exp10;
       }
     }
   }
-  // Lay the digits out around the decimal point.
-  std::string intPart, fracPart;
-  for (int pos = 0; pos < exp10; ++pos)
-    intPart += pos < static_cast<int>(digits.size()) ? digits[pos] : '0';
-  for (int pos = exp10; pos < exp10 + decimals; ++pos)
-    fracPart += (pos >= 0 && pos < static_cast<int>(digits.size())) ? digits[pos] : '0';
-  const auto nz = intPart.find_first_not_of('0');
-  intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
-  bool allZero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
-  std::string out = (d.negative && !allZero) ? "-" : "";
-  out += intPart;
-  if (decimals > 0) out += "." + fracPart;
+  // Lay the digits out around the decimal point, in one string of the final length.
+  const bool minus = d.negative && count > 0;
+  const int intLen = (count > 0 && exp10 > 0) ? exp10 : 1;
+  std::string out(minus + intLen + (decimals > 0 ? 1 + decimals : 0), '0');
+  char* p = out.data();
+  if (minus) *p++ = '-';
+  if (intLen == exp10) std::memcpy(p, digits, std::min(count, exp10));
+  p += intLen;
+  if (decimals > 0) {
+    *p++ = '.';
+    // Fraction place j holds digit exp10 + j where that is one of the kept digits.
+    const int first = std::max(0, -exp10);
+    const int last = std::min(decimals, count - exp10);
+    if (first < last) std::memcpy(p + first, digits + exp10 + first, last - first);
+  }
   return out;
 }
 

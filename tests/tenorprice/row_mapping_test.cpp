@@ -10,6 +10,7 @@
 #include "tenorprice/grid_columns.h"
 #include "tenorprice/rows/bill_rows.h"
 #include "tenorprice/rows/goods_records.h"
+#include "tenorprice/rows/record_copy.h"
 
 namespace zid::rows {
 namespace {
@@ -242,6 +243,57 @@ TEST(GoodsRecords, RewritingInPlaceOrAnewGivesTheSameRecords) {
       want.push_back(std::string("9|A|") + c.codes[r] + "|H|2|" + c.kept[r] + "|null");
     want.push_back("|B|Y|||kb|o");
     EXPECT_EQ(got, want) << c.what;
+  }
+}
+
+// Records copied onto a data set that already holds some are the ones the built packet
+// appends: same-kind cells read directly, nulls, replaced integers, filled values, and a
+// converted cell (which takes the packet's way).
+TEST(RecordCopier, AppendingDirectlyGivesTheBuiltPacketsRecords) {
+  PacketBuilder in({{"t", FieldType::Text, 10},
+                    {"i", FieldType::LargeInt},
+                    {"f", FieldType::Float},
+                    {"x", FieldType::Integer}});
+  in.AddRow();
+  in.SetText(0, "甲");
+  in.SetInt(1, 5000000000);
+  in.SetFloat(2, 1.25);
+  in.SetInt(3, -1);
+  in.AddRow();  // all null
+  in.AddRow();
+  in.SetText(0, "b");
+  in.SetInt(1, 7);
+  in.SetFloat(2, -0.5);
+  in.SetInt(3, 3);
+  const PacketPtr source = in.Build();
+  const std::vector<FieldDef> target{{"ct", FieldType::Text, 10}, {"ci", FieldType::Integer},
+                                     {"cl", FieldType::LargeInt}, {"cf", FieldType::Float},
+                                     {"cx", FieldType::LargeInt}, {"cd", FieldType::Text, 10},
+                                     {"cn", FieldType::Integer},  {"cv", FieldType::Text, 10}};
+  for (bool convert : {false, true}) {
+    RecordCopier c(source, target);
+    c.Copy("ct", "t").Copy("ci", "i").Copy("cl", "i").Copy("cf", "f").Copy("cn", "missing");
+    c.CopyReplacing("cx", "x", -1, 0).Fill("cd", Variant("2026-12-13"));
+    if (convert) c.Copy("cv", "f");
+    ClientDataSet built, direct;
+    for (ClientDataSet* ds : {&built, &direct}) {
+      Define(*ds, target);
+      ds->AppendRecord({Variant("held"), Variant(1)});
+    }
+    AppendRecords(built, c.Build());
+    c.AppendTo(direct);
+    auto texts = [&](ClientDataSet& ds) {
+      std::vector<std::string> records;
+      for (ds.First(); !ds.Eof(); ds.Next()) {
+        std::string record;
+        for (int f = 0; f < ds.FieldCount(); ++f)
+          record += (ds.Fields(f).IsNull() ? "null" : ds.Fields(f).AsString()) + "|";
+        records.push_back(record);
+      }
+      return records;
+    };
+    EXPECT_EQ(texts(direct), texts(built)) << convert;
+    EXPECT_EQ(direct.RecordCount(), 4u);
   }
 }
 

@@ -74,7 +74,7 @@ void TFrmTenorPrice::AppendDepartmentLines(const PacketPtr& lines, LineMode line
   } else {
     c.Copy("f_xc").Copy("f_qsrq").Copy("f_jsrq");
   }
-  AppendRecords(cdslsdzb, c.Build());
+  c.AppendTo(cdslsdzb);
 
   if (lineMode == LineMode::Loaded) {
     // The pickers show the dates of the last line.

@@ -28,6 +28,9 @@ class RecordCopier {
   RecordCopier& Fill(std::string_view to, Variant value);
 
   PacketPtr Build() const;
+  // Appends the copied records to `dataSet` (laid out as the target) as AppendRecords(Build())
+  // would, reading the source directly when the data set already holds records.
+  void AppendTo(ClientDataSet& dataSet) const;
 
  private:
   enum class Kind { Copy, Replace, Fill };
@@ -38,7 +41,17 @@ class RecordCopier {
     Variant value;
     std::int64_t was = 0, now = 0;
   };
+  // Where a copied cell comes from: the source column read directly when the storage kinds
+  // agree (the usual case), through a converting value otherwise.
+  enum class Path { Text, Int, Float, Convert };
+  struct Plan {
+    const Op* op;
+    Path path = Path::Convert;
+    DataPacket::ColumnView in;
+  };
   int Target(std::string_view name) const;
+  std::vector<Plan> Plans() const;
+  FieldType TargetType(const Op& op) const { return target_[static_cast<size_t>(op.target)].type; }
   PacketPtr source_;
   std::vector<FieldDef> target_;
   std::vector<Op> ops_;
