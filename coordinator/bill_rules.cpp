@@ -186,6 +186,16 @@ void CheckKeyTexts(const Variant& billArray, const char* action) {
   }
 }
 
+void CheckGoodsRights(SqliteDb& db, const std::string& employee, const DataPacket* goods,
+                      const DataPacket* lines, const char* action) {
+  Findings out(action);
+  GoodsRights rights(db, employee);
+  for (const GoodsUse& g : DistinctGoods(goods, lines))
+    if (!rights.Allows(g.code))
+      out.Add(g.where + g.code + " 不在 " + employee + " 的商品分管范围内");
+  out.ThrowAny();
+}
+
 void CheckBillRules(SqliteDb& db, const std::string& maker, const DataPacket* goods,
                     const DataPacket* lines, const char* action) {
   Findings out(action);

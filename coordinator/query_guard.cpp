@@ -131,7 +131,9 @@ constexpr std::string_view kAllowedFunctions[] = {
 static_assert(std::is_sorted(std::begin(kAllowedFunctions), std::end(kAllowedFunctions)));
 
 // Tables of the storage itself rather than of the data.
-constexpr std::string_view kStorageTables[] = {"dbstat", "sqlite_dbpage", "sqlite_stmt"};
+// The password hashes are the server's alone: a client may not read them either.
+constexpr std::string_view kStorageTables[] = {"dbstat", "sqlite_dbpage", "sqlite_stmt",
+                                               "tbzidpassword"};
 
 std::string Lower(std::string_view s) {
   std::string out(s);

@@ -106,11 +106,18 @@ drop index tbxsxljg_spbm_bmbm;
 create index tbxsxljg_spbm_bmbm on tbxsxljg(f_spbm, f_bmbm, f_jsrq, f_qsrq, f_qssj, f_jssj);
 )sql";
 
+// Version 4: the employees' password hashes for logins to the network server (libsodium's
+// encoded form, salt and limits inside). Client statements may not read it.
+constexpr const char* kVersion4 = R"sql(
+create table tbZidPassword(f_zybm)sql" CODE R"sql( primary key, f_hash TEXT not null);
+)sql";
+
 #undef T
 #undef CODE
 #undef MEMO
 
-constexpr std::array<const char*, kSchemaVersion> kMigrations{kVersion1, kVersion2, kVersion3};
+constexpr std::array<const char*, kSchemaVersion> kMigrations{kVersion1, kVersion2, kVersion3,
+                                                              kVersion4};
 
 // Columns of the bill header that only the server keeps: the bill type and who executed it.
 constexpr ColumnDef kHeaderServerColumns[] = {

@@ -15,7 +15,7 @@ namespace zid::coord {
 
 class SqliteDb;
 
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 // Brings the database to kSchemaVersion (a new file gets the whole schema). Raises Error
 // for a database made by a newer program or a file that is not ours.

@@ -14,6 +14,8 @@ namespace zid::coord {
 struct Server {
   std::unique_ptr<SqliteDb> db;
   ServerClock clock;
+  // The employee a network session acts for during a call; empty for calls in process.
+  std::string actingEmployee;
 };
 
 // Opens the file, brings its schema up to date and registers our SQL functions.
