@@ -11,13 +11,16 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zid-script [--library PATH] [--keep] [--timeout SECONDS] FILE...\n"
+    "usage: zid-script [--library PATH] [--keep] [--timeout SECONDS] [--server] FILE...\n"
     "  Runs each scenario file against the module library with a fresh demo database.\n"
     "  --library PATH  the module library to load (default: $ZID_MODULE_LIBRARY, else the\n"
     "                  one built with this program)\n"
     "  --keep          keep each scenario's scratch folder (database, settings file)\n"
     "  --timeout N     stop a scenario that runs longer than N seconds (default 120); it\n"
     "                  fails, and the run goes on\n"
+    "  --server        serve each scenario's database over the network (a server on a free\n"
+    "                  loopback port); the window talks to it as a remote client logged in\n"
+    "                  as its operator with the demo's password\n"
     "  Each scenario runs in a process of its own: one that crashes or is stopped fails\n"
     "  alone and keeps its scratch folder.\n"
     "  Prints each failed check as file:line: expected ..., actual ..., then\n"
@@ -41,6 +44,8 @@ int main(int argc, char** argv) {
         std::cerr << "zid-script: --timeout needs a number of seconds\n";
         return 2;
       }
+    } else if (arg == "--server") {
+      options.databaseFactory = zid::script::ServedDatabaseFactory();
     } else if (arg == "--keep") {
       options.keepScratch = true;
     } else if (arg.starts_with("-")) {

@@ -28,6 +28,11 @@ class ScenarioDatabase {
   // The coordinator on the current database (the same one until CreateDemo runs again).
   // Raises zid::Error when there is no database yet or it cannot be opened.
   virtual ComPtr<ICoorDisp> Coordinator() = 0;
+  // The coordinator a window opened by `employee` gets; a server's is logged in as him.
+  virtual ComPtr<ICoorDisp> CoordinatorFor(const std::string& employee) {
+    (void)employee;
+    return Coordinator();
+  }
 };
 
 // Makes the database of one scenario inside the scenario's own scratch folder.
@@ -36,5 +41,9 @@ using DatabaseFactory =
 
 // The embedded coordinator's SQLite file, "scenario.db" in the scenario's folder.
 DatabaseFactory EmbeddedDatabaseFactory();
+// The same file behind a network server that the scenario's process starts on a free
+// loopback port (again after each `database demo`); the window gets a remote coordinator
+// logged in as its operator with the demo's password, `expect query` one of 8001.
+DatabaseFactory ServedDatabaseFactory();
 
 }  // namespace zid::script
