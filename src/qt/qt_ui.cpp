@@ -64,10 +64,15 @@ QWidget* QtUi::WidgetOf(WindowHandle handle) const {
 }
 
 QWidget* QtUi::DialogParent(WindowHandle owner) const {
-  if (QWidget* w = WidgetOf(owner)) return w->window();
-  if (QWidget* active = QApplication::activeWindow()) return active;
+  // Only a window on screen owns a dialog: a closed one may be deleted while the dialog runs,
+  // and would take the dialog with it.
+  const auto shown = [](QWidget* w) -> QWidget* {
+    return w && w->window()->isVisible() ? w->window() : nullptr;
+  };
+  if (QWidget* w = shown(WidgetOf(owner))) return w;
+  if (QWidget* active = shown(QApplication::activeWindow())) return active;
   for (const auto& [handle, widget] : hostWindows_) {
-    if (widget) return widget->window();
+    if (QWidget* w = shown(widget)) return w;
   }
   return nullptr;
 }
