@@ -29,6 +29,10 @@ struct RemoteOptions {
   std::function<std::optional<std::string>(const std::string& why)> askPassword;
 };
 
+// Part of the refusal text of a call whose answer was lost (the server was unreachable or did
+// not answer in time): the server may or may not have done it.
+inline constexpr const char* kOutcomeUnknownText = "可能没有完成";
+
 // The login was refused (wrong code or password): the caller may ask again.
 class LoginRefused : public Error {
  public:

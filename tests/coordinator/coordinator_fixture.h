@@ -11,14 +11,13 @@
 
 #include "coordinator/embedded_coordinator.h"
 #include "coordinator/testing/setup_sql.h"
+#include "coordinator/testing/test_bills.h"
 #include "platform/data_packet.h"
 #include "platform/errors.h"
 #include "protocol/services.h"
 #include "support/temp_dir.h"
 
 namespace zid::test {
-
-inline constexpr const char* kToday = "20240115";
 
 class CoordinatorTest : public ::testing::Test {
  protected:

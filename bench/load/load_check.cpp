@@ -1,0 +1,130 @@
+#include "load_check.h"
+
+#include <map>
+#include <sstream>
+
+#include "coordinator/testing/test_bills.h"
+#include "platform/data_packet.h"
+#include "platform/errors.h"
+
+namespace zid::load {
+namespace {
+
+PacketPtr Query(ICoorDisp& coor, const std::string& sql) {
+  std::vector<Variant> args{Variant(sql), Variant()};
+  if (!coor.Invoke(dispid::QueryData, args).AsBool())
+    throw Error(sql + "：" + (args[1].IsArray() ? args[1][0].AsText() : std::string()));
+  return args[1].Packet();
+}
+
+std::string Scalar(ICoorDisp& coor, const std::string& sql) {
+  const PacketPtr p = Query(coor, sql);
+  return p->RowCount() ? p->AsText(0, 0) : std::string();
+}
+
+struct StoredBill {
+  std::string note;
+  bool executed = false;
+};
+
+// Each stored bill whole: its goods lines, barcodes and department lines as its note says,
+// and, when executed, exactly its lines as prices in effect.
+std::map<std::string, StoredBill> WholeBills(ICoorDisp& coor, std::vector<std::string>& problems) {
+  const std::string ym = test::churn::kYm, t = "tb" + ym + "_spdj_";
+  const PacketPtr bills =
+      Query(coor, "select h.f_djh, h.f_djbz, h.f_zxbz, (select count(*) from " + t +
+                      "sp s where s.f_djh=h.f_djh), (select count(*) from " + t +
+                      "tm b where b.f_djh=h.f_djh), (select count(*) from " + t +
+                      "lsdzb l where l.f_djh=h.f_djh), (select count(*) from tbxsxljg p where "
+                      "p.f_djh=h.f_djh and p.f_djny='" +
+                      ym + "'), (select count(*) from tbxsxljg p join " + t +
+                      "lsdzb l on l.f_djh=p.f_djh and l.f_spbm=p.f_spbm and l.f_bmbm=p.f_bmbm and "
+                      "l.f_qsrq=p.f_qsrq and l.f_jsrq=p.f_jsrq and l.f_qssj=p.f_qssj and "
+                      "l.f_jssj=p.f_jssj and l.f_xsxl_xsdj=p.f_xsxl_xsdj where p.f_djh=h.f_djh and "
+                      "p.f_djny='" +
+                      ym + "') from " + t + "zb h");
+  std::map<std::string, StoredBill> out;
+  for (size_t r = 0; r < bills->RowCount(); ++r) {
+    const std::string no = bills->AsText(r, 0);
+    StoredBill& b = out[no];
+    b.note = bills->AsText(r, 1);
+    b.executed = bills->AsText(r, 2) == "1";
+    std::istringstream shape(b.note);
+    std::string word;
+    long goods = -1, lines = -1;
+    shape >> word >> goods >> lines;
+    const auto count = [&](int f) { return std::stol(bills->AsText(r, f)); };
+    const long prices = b.executed ? lines : 0;
+    if (count(3) != goods || count(4) != goods || count(5) != lines || count(6) != prices ||
+        count(7) != prices)
+      problems.push_back("单据 " + no + " 不完整：备注 '" + b.note + "'，商品 " +
+                         bills->AsText(r, 3) + "，条码 " + bills->AsText(r, 4) + "，部门行 " +
+                         bills->AsText(r, 5) + "，执行价格 " + bills->AsText(r, 6) + "/" +
+                         bills->AsText(r, 7));
+  }
+  return out;
+}
+
+// What the clients were told against what is stored.
+void AgainstLedger(const std::map<std::string, StoredBill>& stored, const Ledger& ledger,
+                   std::vector<std::string>& problems) {
+  for (const std::string& no : ledger.twice) problems.push_back("单据号 " + no + " 给出了两次");
+  for (const auto& [no, slot] : ledger.stored) {
+    const bool sure = !ledger.uncertain.contains(no);
+    const auto it = stored.find(no);
+    if (ledger.deleted.contains(no)) {
+      if (it != stored.end()) problems.push_back("单据 " + no + " 已删除却还在");
+      continue;
+    }
+    if (it == stored.end()) {
+      if (sure) problems.push_back("单据 " + no + " 保存成功却不见了");
+      continue;
+    }
+    const StoredBill& b = it->second;
+    const bool replaced = b.note.find("replaced") != std::string::npos;
+    if (ledger.replaced.contains(no) && !replaced)
+      problems.push_back("单据 " + no + " 的修改丢失了");
+    if (sure && replaced && !ledger.replaced.contains(no))
+      problems.push_back("单据 " + no + " 被改过，却没有修改成功");
+    if (ledger.executed.contains(no) && !b.executed)
+      problems.push_back("单据 " + no + " 执行成功却未执行");
+    if (sure && b.executed && !ledger.executed.contains(no))
+      problems.push_back("单据 " + no + " 没有执行成功却已执行");
+  }
+  // A store whose answer was lost may have left one bill nobody was told of; no more.
+  long unknown = 0;
+  for (const auto& [no, b] : stored) unknown += ledger.stored.contains(no) ? 0 : 1;
+  if (unknown > ledger.uncertainStores)
+    problems.push_back(std::to_string(unknown) + " 张单据没有人保存过（应答丢失的保存只有 " +
+                       std::to_string(ledger.uncertainStores) + " 次）");
+}
+
+}  // namespace
+
+std::vector<std::string> CheckDatabase(ICoorDisp& coor, const Ledger& ledger) {
+  std::vector<std::string> problems;
+  const std::string ym = test::churn::kYm, t = "tb" + ym + "_spdj_";
+  try {
+    for (const char* table : {"sp", "tm", "lsdzb"}) {
+      const std::string orphans =
+          Scalar(coor, "select count(*) from " + t + table +
+                           " where f_djh not in (select f_djh from " + t + "zb)");
+      if (orphans != "0") problems.push_back(orphans + " 行 " + t + table + " 没有单据头");
+    }
+    const PacketPtr numbers =
+        Query(coor, "select count(*), count(distinct f_djh) from " + t + "zb");
+    if (numbers->AsText(0, 0) != numbers->AsText(0, 1))
+      problems.push_back("单据号有重复：" + numbers->AsText(0, 0) + " 张单据，" +
+                         numbers->AsText(0, 1) + " 个单据号");
+    const std::string stray =
+        Scalar(coor, "select count(*) from tbxsxljg where f_djny='" + ym +
+                         "' and f_djh not in (select f_djh from " + t + "zb where f_zxbz=1)");
+    if (stray != "0") problems.push_back(stray + " 条执行价格不属于任何已执行的单据");
+    AgainstLedger(WholeBills(coor, problems), ledger, problems);
+  } catch (const std::exception& e) {
+    problems.push_back(std::string("检查时出错：") + e.what());
+  }
+  return problems;
+}
+
+}  // namespace zid::load
