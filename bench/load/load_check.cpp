@@ -27,22 +27,38 @@ struct StoredBill {
   bool executed = false;
 };
 
+// Rows per bill number of a grouped query "select f_djh, count(*) ... group by f_djh".
+std::map<std::string, long> PerBill(ICoorDisp& coor, const std::string& sql) {
+  std::map<std::string, long> out;
+  const PacketPtr rows = Query(coor, sql);
+  for (size_t r = 0; r < rows->RowCount(); ++r)
+    out[rows->AsText(r, 0)] = std::stol(rows->AsText(r, 1));
+  return out;
+}
+
 // Each stored bill whole: its goods lines, barcodes and department lines as its note says,
-// and, when executed, exactly its lines as prices in effect.
+// and, when executed, exactly its lines as prices in effect. (Counted table by table: a
+// correlated count per bill would scan the prices once per bill.)
 std::map<std::string, StoredBill> WholeBills(ICoorDisp& coor, std::vector<std::string>& problems) {
   const std::string ym = test::churn::kYm, t = "tb" + ym + "_spdj_";
-  const PacketPtr bills =
-      Query(coor, "select h.f_djh, h.f_djbz, h.f_zxbz, (select count(*) from " + t +
-                      "sp s where s.f_djh=h.f_djh), (select count(*) from " + t +
-                      "tm b where b.f_djh=h.f_djh), (select count(*) from " + t +
-                      "lsdzb l where l.f_djh=h.f_djh), (select count(*) from tbxsxljg p where "
-                      "p.f_djh=h.f_djh and p.f_djny='" +
-                      ym + "'), (select count(*) from tbxsxljg p join " + t +
-                      "lsdzb l on l.f_djh=p.f_djh and l.f_spbm=p.f_spbm and l.f_bmbm=p.f_bmbm and "
-                      "l.f_qsrq=p.f_qsrq and l.f_jsrq=p.f_jsrq and l.f_qssj=p.f_qssj and "
-                      "l.f_jssj=p.f_jssj and l.f_xsxl_xsdj=p.f_xsxl_xsdj where p.f_djh=h.f_djh and "
-                      "p.f_djny='" +
-                      ym + "') from " + t + "zb h");
+  const auto count = [&](const std::string& table) {
+    return PerBill(coor, "select f_djh, count(*) from " + t + table + " group by f_djh");
+  };
+  std::map<std::string, long> goods = count("sp"), barcodes = count("tm"), lines = count("lsdzb"),
+                              prices = PerBill(coor,
+                                               "select f_djh, count(*) from tbxsxljg where "
+                                               "f_djny='" +
+                                                   ym + "' group by f_djh"),
+                              matching = PerBill(
+                                  coor,
+                                  "select p.f_djh, count(*) from tbxsxljg p join " + t +
+                                      "lsdzb l on l.f_djh=p.f_djh and l.f_spbm=p.f_spbm and "
+                                      "l.f_bmbm=p.f_bmbm and l.f_qsrq=p.f_qsrq and "
+                                      "l.f_jsrq=p.f_jsrq and l.f_qssj=p.f_qssj and "
+                                      "l.f_jssj=p.f_jssj and l.f_xsxl_xsdj=p.f_xsxl_xsdj where "
+                                      "p.f_djny='" +
+                                      ym + "' group by p.f_djh");
+  const PacketPtr bills = Query(coor, "select f_djh, f_djbz, f_zxbz from " + t + "zb");
   std::map<std::string, StoredBill> out;
   for (size_t r = 0; r < bills->RowCount(); ++r) {
     const std::string no = bills->AsText(r, 0);
@@ -51,16 +67,15 @@ std::map<std::string, StoredBill> WholeBills(ICoorDisp& coor, std::vector<std::s
     b.executed = bills->AsText(r, 2) == "1";
     std::istringstream shape(b.note);
     std::string word;
-    long goods = -1, lines = -1;
-    shape >> word >> goods >> lines;
-    const auto count = [&](int f) { return std::stol(bills->AsText(r, f)); };
-    const long prices = b.executed ? lines : 0;
-    if (count(3) != goods || count(4) != goods || count(5) != lines || count(6) != prices ||
-        count(7) != prices)
+    long goodsCount = -1, lineCount = -1;
+    shape >> word >> goodsCount >> lineCount;
+    const long priceCount = b.executed ? lineCount : 0;
+    if (goods[no] != goodsCount || barcodes[no] != goodsCount || lines[no] != lineCount ||
+        prices[no] != priceCount || matching[no] != priceCount)
       problems.push_back("单据 " + no + " 不完整：备注 '" + b.note + "'，商品 " +
-                         bills->AsText(r, 3) + "，条码 " + bills->AsText(r, 4) + "，部门行 " +
-                         bills->AsText(r, 5) + "，执行价格 " + bills->AsText(r, 6) + "/" +
-                         bills->AsText(r, 7));
+                         std::to_string(goods[no]) + "，条码 " + std::to_string(barcodes[no]) +
+                         "，部门行 " + std::to_string(lines[no]) + "，执行价格 " +
+                         std::to_string(prices[no]) + "/" + std::to_string(matching[no]));
   }
   return out;
 }

@@ -129,6 +129,21 @@ struct ClientState {
   }
 };
 
+// Logs in; while the server answers busy (it takes a few logins at a time), again a little
+// later, as a till starting with the others would.
+ComPtr<remote::RemoteCoordinator> Connect(const remote::RemoteOptions& o) {
+  for (int attempt = 0;; ++attempt) {
+    try {
+      return remote::RemoteCoordinator::Connect(o);
+    } catch (const remote::LoginRefused&) {
+      throw;
+    } catch (const Error&) {
+      if (attempt == 100) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+}
+
 }  // namespace
 
 RunResult LoadRun::Run(const std::function<void()>& midway) {
@@ -162,7 +177,7 @@ void LoadRun::Client(int index, RunResult& into) {
     o.password = demo::Password(options_.employee);
     o.keepPassword = true;  // logs in again after the server restarted
     o.deadline = std::chrono::seconds(30);
-    c.coor = remote::RemoteCoordinator::Connect(o);
+    c.coor = Connect(o);
     std::mt19937 random(static_cast<unsigned>(index));
     while (!stop_) {
       const int slot = nextSlot_++;
