@@ -10,17 +10,24 @@ namespace {
 // Records of codes nobody tried for this long are dropped, so guessed codes cannot fill
 // the memory.
 constexpr std::chrono::minutes kForgetAfter{15};
+// How long an attempt waits for another attempt on its code to end (a till and a desk of the
+// same clerk starting together) before it is answered busy.
+constexpr std::chrono::seconds kWaitForTurn{10};
 
 }  // namespace
 
 LoginGuard::Turn::Turn(LoginGuard& guard, std::string employee)
     : guard_(guard), employee_(std::move(employee)) {
-  std::lock_guard lock(guard_.mutex_);
+  std::unique_lock lock(guard_.mutex_);
   guard_.Forget(std::chrono::steady_clock::now());
-  Record& r = guard_.records_[employee_];
-  if (guard_.running_ >= guard_.concurrent_ || r.busy) return;
-  ++guard_.running_;
-  r.busy = true;
+  if (guard_.running_ >= guard_.concurrent_) return;
+  ++guard_.running_;  // waiting for the code's turn counts: waiters hold server threads too
+  const auto free = [&] { return !guard_.records_[employee_].busy; };
+  if (!guard_.turnEnded_.wait_for(lock, kWaitForTurn, free)) {
+    --guard_.running_;
+    return;
+  }
+  guard_.records_[employee_].busy = true;
   admitted_ = true;
 }
 
@@ -31,6 +38,7 @@ LoginGuard::Turn::~Turn() {
   Record& r = guard_.records_[employee_];
   r.busy = false;
   r.last = std::chrono::steady_clock::now();
+  guard_.turnEnded_.notify_all();
 }
 
 void LoginGuard::Turn::Succeeded() {

@@ -1,10 +1,12 @@
 #pragma once
-// Slows guessing: one attempt at a time for an employee code, each failure makes the next
-// answer for that code wait longer (doubling from `firstDelay` up to `maxDelay`), and only a
-// few logins are worked on at once, so that guessing cannot hold every thread of the server.
-// An attempt beyond these is answered "busy" at once. A success clears the code's failures.
+// Slows guessing: one attempt at a time for an employee code (a second one waits its turn, a
+// few seconds at most), each failure makes the next answer for that code wait longer
+// (doubling from `firstDelay` up to `maxDelay`), and only a few logins are worked on or wait
+// at once, so that guessing cannot hold every thread of the server. An attempt beyond these,
+// or one that waited too long, is answered "busy". A success clears the code's failures.
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,8 +19,8 @@ class LoginGuard {
              int concurrent)
       : firstDelay_(firstDelay), maxDelay_(maxDelay), concurrent_(concurrent) {}
 
-  // Holds the employee's turn while it lives; Admitted() false when the code's turn is taken
-  // or too many logins are under way (the caller answers "busy").
+  // Holds the employee's turn while it lives; Admitted() false when too many logins are under
+  // way or the code's turn did not come in time (the caller answers "busy").
   class Turn {
    public:
     Turn(LoginGuard& guard, std::string employee);
@@ -48,6 +50,7 @@ class LoginGuard {
   const int concurrent_;
   int running_ = 0;
   std::mutex mutex_;
+  std::condition_variable turnEnded_;
   std::map<std::string, Record> records_;
 };
 

@@ -2,7 +2,9 @@
 // passwords set as `zid-coordinator passwd` sets them, sessions that expire and the client's
 // ways of logging in again.
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "coordinator/served_coordinator.h"
 #include "proto/wire.h"
@@ -56,6 +58,23 @@ TEST_F(LoginTest, WrongPasswordsAndUnknownEmployeesGetOneTextAndEachFailureWaits
   milliseconds after{};
   Refusal(wrong, &after);
   EXPECT_LT(after.count(), 200);
+}
+
+TEST_F(LoginTest, LoginsOfOneEmployeeAtOnceTakeTurnsAndAllGetIn) {
+  StartServer(Options());
+  std::vector<std::thread> tills;
+  std::atomic<int> in{0};
+  for (int i = 0; i < 6; ++i)
+    tills.emplace_back([&] {
+      try {
+        remote::RemoteCoordinator::Connect(Login("8001"));
+        ++in;
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+    });
+  for (std::thread& t : tills) t.join();
+  EXPECT_EQ(in, 6);
 }
 
 TEST_F(LoginTest, APasswordSetLikePasswdReplacesTheOldOne) {
