@@ -113,10 +113,15 @@ std::vector<std::string> Problems(const Options& o, zid::load::RunResult& r,
   for (const std::string& f : r.fatal) problems.push_back("客户端中途停止：" + f);
   for (const auto& [text, n] : r.refusals)
     if (!ClearText(text)) problems.push_back("拒绝的理由不清楚：'" + text + "'");
-  if (o.kill)
+  if (o.kill) {
+    const bool told = std::any_of(r.refusals.begin(), r.refusals.end(), [](const auto& e) {
+      return e.first.find(zid::remote::kOutcomeUnknownText) != std::string::npos;
+    });
+    if (!told) problems.push_back("服务器被杀掉后，没有客户端得到连接中断的说明");
     for (size_t i = 0; i < r.doneAfterKill.size(); ++i)
       if (r.doneAfterKill[i] == 0)
         problems.push_back("客户端 " + std::to_string(i) + " 在服务器重启后没有完成任何操作");
+  }
   if (r.ledger.stored.empty()) problems.push_back("没有保存任何单据");
   return problems;
 }
