@@ -156,7 +156,12 @@ RunResult LoadRun::Run(const std::function<void()>& midway) {
   if (midway)
     killer = std::thread([&] {
       std::this_thread::sleep_for(options_.duration / 2);
-      midway();
+      try {
+        midway();
+      } catch (const std::exception& e) {
+        std::lock_guard lock(mutex_);
+        result.fatal.push_back(std::string("服务器没有重新启动：") + e.what());
+      }
       killed_ = true;
     });
   std::this_thread::sleep_for(options_.duration);
