@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -40,6 +39,8 @@ ServerProcesses::~ServerProcesses() {
 ServerProcesses::Server ServerProcesses::Spawn(const std::string& listen) {
   const std::string log = logFolder_ + "/server" + std::to_string(spawned_++) + ".log";
   std::vector<std::string> args{program_, "serve", "--listen", listen, "--db", database_};
+  // Made before the fork: the child of a process with threads may not allocate.
+  std::vector<char*> argv = Argv(args);
   const pid_t pid = fork();
   if (pid < 0) throw Error("fork failed");
   if (pid == 0) {
@@ -48,16 +49,19 @@ ServerProcesses::Server ServerProcesses::Spawn(const std::string& listen) {
     dup2(fd, STDOUT_FILENO);
     dup2(fd, STDERR_FILENO);
     close(fd);
-    execv(args[0].c_str(), Argv(args).data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
-  // Its first line says where it serves.
-  static const std::regex where("正在 (\\S+:\\d+) 上提供服务");
+  // Its first line says where it serves: "... 正在 HOST:PORT 上提供服务...".
+  const std::string before = "正在 ", after = " 上提供服务";
   for (int waited = 0; waited < 600; ++waited) {
     std::ifstream in(log);
     std::string line;
-    std::smatch m;
-    if (std::getline(in, line) && std::regex_search(line, m, where)) return {pid, m[1]};
+    if (std::getline(in, line)) {
+      const size_t from = line.find(before), to = line.find(after);
+      if (from != std::string::npos && to != std::string::npos && to > from)
+        return {pid, line.substr(from + before.size(), to - from - before.size())};
+    }
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
       std::stringstream all;
