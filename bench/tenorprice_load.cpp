@@ -3,131 +3,20 @@
 // the same bill (its CallProc2 11 alone), and one switch between goods lines.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <string>
 
 #include "common/coor_gateway.h"
-#include "common/host_context.h"
-#include "coordinator/embedded_coordinator.h"
-#include "coordinator/testing/setup_sql.h"
-#include "module/entry.h"
-#include "platform/data_packet.h"
-#include "platform/errors.h"
-#include "platform/settings_path.h"
-#include "protocol/bill_array.h"
-#include "protocol/bill_fields.h"
+#include "support/big_bill.h"
 #include "support/least.h"
 #include "tenorprice/grid_columns.h"
-#include "tenorprice/tenor_price.h"
 
 namespace zid {
 namespace {
 
-constexpr int kGoods = 2000;
-constexpr int kDepts = 50;
-constexpr const char* kToday = "20240315";
-constexpr const char* kYm = "202403";
-
-PacketPtr Packet(const Variant& v) {
-  if (!v.IsPacket()) throw Error("no data packet in the reply");
-  return v.Packet();
-}
-
-// A demo database with 50 more stores under the head office's first region, and one bill of
-// 2,000 goods in all of them, stored through the coordinator's own services.
-struct BigBill {
-  std::filesystem::path folder;
-  ComPtr<ICoorDisp> coor;
-  std::string billNo;
-
-  BigBill() {
-    folder = std::filesystem::temp_directory_path() / "zid-bench-tenorprice";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string db = (folder / "bill.db").string();
-    SeedDemoDatabase(db, {.goods = kGoods + 100, .unitType = "01", .today = kToday});
-    std::string sql;
-    for (int d = 1; d <= kDepts; ++d) {
-      char code[8];
-      std::snprintf(code, sizeof code, "B%03d", d);
-      sql += std::string("insert into tbbmda(f_bmbm, f_bmmc, f_bmxz) values('") + code +
-             "', '门店" + code + "', 1);";
-      sql +=
-          std::string("insert into tbdjbmfldz(f_bmflbm, f_bmbm) values('0101', '") + code + "');";
-    }
-    ExecuteSetupSql(db, sql);
-    coor = OpenEmbeddedCoordinator(db);
-
-    Variant goods;
-    if (!QueryData(*coor, "select top 2000 f_spbm from tbspda where f_mj=1 order by f_spbm",
-                   goods)) {
-      throw Error("goods query failed");
-    }
-    const PacketPtr codes = Packet(goods);
-    PacketBuilder lines(bill::ImportFields());
-    for (size_t r = 0; r < codes->RowCount(); ++r) {
-      lines.AddRow();
-      lines.SetText(0, codes->AsText(r, 0));
-      lines.SetInt(2, -1);
-    }
-    PacketBuilder depts(bill::DeptRequestFields());
-    for (int d = 1; d <= kDepts; ++d) {
-      char code[8];
-      std::snprintf(code, sizeof code, "B%03d", d);
-      depts.AddRow();
-      depts.SetInt(0, 0);
-      depts.SetText(1, "0");
-      depts.SetInt(2, 1);
-      depts.SetText(3, code);
-      depts.SetText(4, "0");
-    }
-    Variant request = bill::MakeBillArray();
-    request[bill::kGoodsSlot] = Variant(lines.Build());
-    request[bill::kDeptLineSlot] = Variant(depts.Build());
-    Variant data1(ImportRequest{bill::kBillType, "spbm", "8001"}.Text());
-    if (!CallProc2(*coor, CallProc2Code::ImportGoods, data1, request))
-      throw Error("goods request failed: " + data1.AsText());
-
-    PacketBuilder header(bill::HeaderFields());
-    header.AddRow();
-    header.SetText(1, kToday);
-    header.SetText(2, "8001");
-    header.SetText(3, "张建国");
-    header.SetText(4, "基准单据");
-    header.SetInt(8, 0);
-    request[bill::kHeaderSlot] = Variant(header.Build());
-    Variant number(StoreBillRequest{kYm, "", bill::kBillType}.Text(CallProc2Code::StoreNewBill));
-    if (!CallProc2(*coor, CallProc2Code::StoreNewBill, number, request))
-      throw Error("storing the bill failed");
-    billNo = number.AsText();
-  }
-  ~BigBill() { std::filesystem::remove_all(folder); }
-};
-
-BigBill& Bill() {
-  static BigBill bill;
-  return bill;
-}
-
-// The modification window, opened on the big bill (the month's last one).
-TFrmTenorPrice& Window() {
-  static TFrmTenorPrice* window = [] {
-    SetSettingsFolderOverride(Bill().folder);
-    ZidShortString code{};
-    code.length = 4;
-    std::memcpy(code.text, "8001", 4);
-    TFrmBase* w = OpenTenorPrice("modi", 1, nullptr, &code, nullptr, Bill().coor.Get());
-    auto* opened = dynamic_cast<TFrmTenorPrice*>(w);
-    if (!opened || opened->edtdjh->Text() != Bill().billNo)
-      throw Error("the window did not open on the bill");
-    return opened;
-  }();
-  return *window;
-}
+using bench::BigBill;
+using bench::Bill;
+using bench::kGoods;
+using bench::kYm;
+using bench::Window;
 
 void BM_CoordinatorLoad(benchmark::State& state) {
   BigBill& bill = Bill();

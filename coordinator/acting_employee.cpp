@@ -10,7 +10,7 @@ void CheckActingEmployee(Server& server, const std::string& ym, const std::strin
                          const DataPacket* goods, const DataPacket* lines, const char* action) {
   const std::string& employee = server.actingEmployee;
   if (employee.empty()) return;
-  SqliteDb& db = *server.db;
+  Database& db = *server.db;
   const DeptRange range(db, employee);
   CheckLinesInRange(lines, range, action);
   if (!storedBillNo.empty()) CheckStoredLines(db, ym, storedBillNo, range, action);

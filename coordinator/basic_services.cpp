@@ -5,7 +5,7 @@
 
 namespace zid::coord {
 
-std::string SysParam(SqliteDb& db, std::string_view name) {
+std::string SysParam(Database& db, std::string_view name) {
   Statement s = db.Prepare("select f_csz from tbSysMsg where f_Csmc=?");
   s.Bind(1, name);
   return s.Step() ? s.Text(0) : std::string();
@@ -21,7 +21,7 @@ PacketPtr BaseInfo(Server& server, std::int32_t code, const Variant& in) {
   if (code != 1) throw Refusal("不支持的基础信息代码 " + std::to_string(code));
   const std::string employee = in.AsText();
   Statement s = server.db->Prepare(
-      "select z.f_zybm, z.f_zymc, z.f_bmbm, ifnull(b.f_bmmc,'') f_bmmc from tbzyda z "
+      "select z.f_zybm, z.f_zymc, z.f_bmbm, coalesce(b.f_bmmc,'') f_bmmc from tbzyda z "
       "left join tbbmda b on b.f_bmbm=z.f_bmbm where z.f_zybm=?");
   s.Bind(1, employee);
   PacketPtr packet = ReadAllRows(s);

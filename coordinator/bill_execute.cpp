@@ -32,10 +32,10 @@ struct Line {
 };
 
 // The lines prices are made of (the bill's rules were checked before).
-std::vector<Line> ReadLines(SqliteDb& db, const std::string& ym, const std::string& billNo) {
+std::vector<Line> ReadLines(Database& db, const std::string& ym, const std::string& billNo) {
   Statement s = db.Prepare(
-      "select f_hh, ifnull(f_spbm,''), ifnull(f_bmbm,''), ifnull(f_qsrq,''), "
-      "ifnull(f_jsrq,''), ifnull(f_qssj,''), ifnull(f_jssj,'') from " +
+      "select f_hh, coalesce(f_spbm,''), coalesce(f_bmbm,''), coalesce(f_qsrq,''), "
+      "coalesce(f_jsrq,''), coalesce(f_qssj,''), coalesce(f_jssj,'') from " +
       MonthTableName(ym, MonthTable::Lines) + " where f_djh=? order by f_hh");
   s.Bind(1, billNo);
   std::vector<Line> out;
@@ -47,7 +47,7 @@ std::vector<Line> ReadLines(SqliteDb& db, const std::string& ym, const std::stri
 }
 
 void WritePrices(Server& server, const ExecuteBillRequest& r, const std::vector<Line>& lines) {
-  SqliteDb& db = *server.db;
+  Database& db = *server.db;
   Statement overlapping = db.Prepare(
       "select f_id, f_qssj, f_jssj from tbxsxljg where f_spbm=? and f_bmbm=? and f_qsrq<=? and "
       "f_jsrq>=?");
@@ -55,9 +55,9 @@ void WritePrices(Server& server, const ExecuteBillRequest& r, const std::vector<
   Statement insert = db.Prepare(
       "insert into tbxsxljg(f_spbm, f_bmbm, f_jgfs, f_xsxl_xsdj, f_qsrq, f_jsrq, f_qssj, f_jssj, "
       "f_xlsl, f_xdsl, f_sdxl, f_xc, f_fmbz, f_tgj, f_djny, f_djh, f_zxsj) "
-      "select f_spbm, f_bmbm, ifnull(f_jgfs,0), ifnull(f_xsxl_xsdj,0), f_qsrq, f_jsrq, f_qssj, "
-      "f_jssj, ifnull(f_xlsl,0), ifnull(f_xdsl,0), ifnull(f_sdxl,0), ifnull(f_xc,0), "
-      "ifnull(f_fmbz,0), ifnull(f_tgj,0), ?1, f_djh, ?2 from " +
+      "select f_spbm, f_bmbm, coalesce(f_jgfs,0), coalesce(f_xsxl_xsdj,0), f_qsrq, f_jsrq, f_qssj, "
+      "f_jssj, coalesce(f_xlsl,0), coalesce(f_xdsl,0), coalesce(f_sdxl,0), coalesce(f_xc,0), "
+      "coalesce(f_fmbz,0), coalesce(f_tgj,0), ?1, f_djh, ?2 from " +
       MonthTableName(r.ym, MonthTable::Lines) + " where f_djh=?3 and f_hh=?4");
   const std::string when = server.clock.DateTimeText();
   for (const Line& l : lines) {
@@ -87,10 +87,10 @@ bool TimeWindowsOverlap(std::string_view start1, std::string_view end1, std::str
 std::vector<std::string> BlockingPolicyFindings(Server& server, const std::string& billType,
                                                 const std::string& ym, const std::string& billNo,
                                                 const std::string& op) {
-  SqliteDb& db = *server.db;
+  Database& db = *server.db;
   const std::string today = server.clock.Today();
   Statement s = db.Prepare(
-      "select f_xh, ifnull(f_clmc,''), ifnull(f_clnl,'') from tbDjzxpdcl where f_qsrq<=?1 and "
+      "select f_xh, coalesce(f_clmc,''), coalesce(f_clnl,'') from tbDjzxpdcl where f_qsrq<=?1 and "
       "f_jsrq>=?1 and f_sfyx='1' and f_cllx=1 and (f_djlx=?2 or f_djlx=100) order by f_xh");
   s.Bind(1, today).Bind(2, billType);
   std::vector<std::string> findings;
@@ -110,10 +110,12 @@ std::vector<std::string> BlockingPolicyFindings(Server& server, const std::strin
 }
 
 void ExecuteBill(Server& server, const ExecuteBillRequest& r) {
-  SqliteDb& db = *server.db;
+  Database& db = *server.db;
   CheckYearMonth(r.ym);
   Transaction tx(db);
-  const BillHeader head = ReadBillHeader(db, r.ym, r.billNo);
+  // Executions replace each other's prices: one at a time.
+  db.LockForWriting("prices");
+  const BillHeader head = ReadBillHeader(db, r.ym, r.billNo, true);
   if (head.executed) throw Refusal("单据 " + r.billNo + " 已执行，不能再次执行！");
   const DeptRange range(db, r.op);
   CheckStoredLines(db, r.ym, r.billNo, range, "执行");

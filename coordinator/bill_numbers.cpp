@@ -23,7 +23,7 @@ std::string TenDigits(std::int64_t n) {
 
 }  // namespace
 
-bool UsesStoreNumbers(SqliteDb& db, const std::string& maker) {
+bool UsesStoreNumbers(Database& db, const std::string& maker) {
   auto store = [](const std::string& unit) { return unit == "02" || unit == "11"; };
   if (store(SysParam(db, "dwlx"))) return true;
   Statement s = db.Prepare("select f_dwlx from tbzyda where f_zybm=?");
@@ -31,25 +31,30 @@ bool UsesStoreNumbers(SqliteDb& db, const std::string& maker) {
   return s.Step() && store(s.Text(0));
 }
 
-std::string NextBillNumber(SqliteDb& db, std::string_view ym, bool store) {
+std::string NextBillNumber(Database& db, std::string_view ym, bool store) {
   const int series = store ? 9 : 0;
-  Statement read = db.Prepare("select f_zdh from tbZidBillSeq where f_ny=? and f_qz=?");
-  read.Bind(1, ym).Bind(2, series);
-  std::int64_t last = store ? kStoreBase : 0;
-  if (read.Step()) {
-    last = read.Int(0);
-  } else {
+  // Taking a number writes the month's sequence row, which stays locked until the bill is
+  // stored: no other store takes the same number, however many run at once.
+  Statement bump =
+      db.Prepare("update tbZidBillSeq set f_zdh=f_zdh+1 where f_ny=? and f_qz=? returning f_zdh");
+  bump.Bind(1, ym).Bind(2, series);
+  std::int64_t next = bump.Step() ? bump.Int(0) : 0;
+  bump.Reset();
+  if (next == 0) {
     // A month whose bills came from elsewhere: continue after its highest number.
+    std::int64_t last = store ? kStoreBase : 0;
     Statement high = db.Prepare("select max(f_djh) from " + MonthTableName(ym, MonthTable::Header) +
                                 " where f_djh " + (store ? ">=" : "<") + " '9000000000'");
     if (high.Step() && !high.IsNull(0)) last = std::max(last, high.Int(0));
+    Statement first = db.Prepare(
+        "insert into tbZidBillSeq(f_ny, f_qz, f_zdh) values(?, ?, ?) on conflict(f_ny, f_qz) do "
+        "update set f_zdh=tbZidBillSeq.f_zdh+1 returning f_zdh");
+    first.Bind(1, ym).Bind(2, series).Bind(3, last + 1);
+    next = first.Step() ? first.Int(0) : last + 1;
+    first.Reset();
   }
-  const std::int64_t next = last + 1;
   if (next > (store ? kLastNumber : kStoreBase))
     throw Refusal(std::string(ym) + " 月的单据号已用完");
-  Statement write =
-      db.Prepare("insert or replace into tbZidBillSeq(f_ny, f_qz, f_zdh) values(?, ?, ?)");
-  write.Bind(1, ym).Bind(2, series).Bind(3, next).Run();
   return TenDigits(next);
 }
 

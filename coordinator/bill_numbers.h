@@ -10,14 +10,14 @@
 
 namespace zid::coord {
 
-class SqliteDb;
+class Database;
 struct Server;
 
 // Whether bills made by `maker` take store numbers.
-bool UsesStoreNumbers(SqliteDb& db, const std::string& maker);
+bool UsesStoreNumbers(Database& db, const std::string& maker);
 // The next number of the month's sequence; numbers are never given twice, not even after a
 // delete. Runs inside the caller's transaction.
-std::string NextBillNumber(SqliteDb& db, std::string_view ym, bool store);
+std::string NextBillNumber(Database& db, std::string_view ym, bool store);
 
 // CallProc LastBill, FirstBill, PriorBill, NextBill: the last, first, previous or next bill
 // number of the month matching the window's condition.

@@ -7,7 +7,7 @@
 #include "coordinator/goods_permissions.h"
 #include "coordinator/packet_io.h"
 #include "coordinator/server.h"
-#include "coordinator/sqlite_db.h"
+#include "coordinator/database.h"
 #include "platform/dates.h"
 #include "platform/errors.h"
 #include "platform/number_text.h"
@@ -186,7 +186,7 @@ void CheckKeyTexts(const Variant& billArray, const char* action) {
   }
 }
 
-void CheckGoodsRights(SqliteDb& db, const std::string& employee, const DataPacket* goods,
+void CheckGoodsRights(Database& db, const std::string& employee, const DataPacket* goods,
                       const DataPacket* lines, const char* action) {
   Findings out(action);
   GoodsRights rights(db, employee);
@@ -196,7 +196,7 @@ void CheckGoodsRights(SqliteDb& db, const std::string& employee, const DataPacke
   out.ThrowAny();
 }
 
-void CheckBillRules(SqliteDb& db, const std::string& maker, const DataPacket* goods,
+void CheckBillRules(Database& db, const std::string& maker, const DataPacket* goods,
                     const DataPacket* lines, const char* action) {
   Findings out(action);
   GoodsRights rights(db, maker);

@@ -10,7 +10,7 @@
 
 namespace zid::coord {
 
-class SqliteDb;
+class Database;
 
 // Refuses a TAB or a line break in a key field (codes, numbers) of any packet of the bill:
 // such a text would shift the fields of every TAB-separated request later built from it.
@@ -22,11 +22,11 @@ void CheckKeyTexts(const Variant& billArray, const char* action);
 // allows it). Every line needs valid four-digit times, valid dates in order spanning at most
 // the start month and the two after it, price mode 0 or 1, no negative price or limit, and
 // a line of a goods category must be priced by discount rate.
-void CheckBillRules(SqliteDb& db, const std::string& maker, const DataPacket* goods,
+void CheckBillRules(Database& db, const std::string& maker, const DataPacket* goods,
                     const DataPacket* lines, const char* action);
 
 // Only the goods rights of the rules above, for another employee than the maker.
-void CheckGoodsRights(SqliteDb& db, const std::string& employee, const DataPacket* goods,
+void CheckGoodsRights(Database& db, const std::string& employee, const DataPacket* goods,
                       const DataPacket* lines, const char* action);
 
 }  // namespace zid::coord

@@ -28,7 +28,7 @@ int ParseBillType(const std::string& text) {
 }
 
 // Goods named by the bill must be in the archive.
-void CheckGoods(SqliteDb& db, const DataPacket* goods, const DataPacket* lines) {
+void CheckGoods(Database& db, const DataPacket* goods, const DataPacket* lines) {
   std::set<std::string, std::less<>> codes;
   for (const DataPacket* p : {goods, lines}) {
     if (!p) continue;
@@ -52,18 +52,16 @@ void CheckGoods(SqliteDb& db, const DataPacket* goods, const DataPacket* lines) 
   if (!missing.empty()) throw Refusal("商品 " + JoinTexts(missing) + " 不存在，不能保存！");
 }
 
-void InsertRows(SqliteDb& db, const std::string& ym, MonthTable table, const std::string& billNo,
+void InsertRows(Database& db, const std::string& ym, MonthTable table, const std::string& billNo,
                 const DataPacket& rows) {
   const auto cols = Columns(table);
-  std::string names = "f_djh, f_hh", marks = "?, ?";
+  std::vector<std::string> names{"f_djh", "f_hh"};
   std::vector<int> source;
   for (const ColumnDef& c : cols) {
-    names += std::string(", ") + c.name;
-    marks += ", ?";
+    names.emplace_back(c.name);
     source.push_back(rows.FindField(c.name));
   }
-  Statement s = db.Prepare("insert into " + MonthTableName(ym, table) + "(" + names + ") values(" +
-                           marks + ")");
+  Statement s = db.PrepareInsert(MonthTableName(ym, table), names);
   s.Bind(1, billNo);
   for (size_t r = 0; r < rows.RowCount(); ++r) {
     s.Bind(2, static_cast<std::int64_t>(r + 1));
@@ -71,9 +69,10 @@ void InsertRows(SqliteDb& db, const std::string& ym, MonthTable table, const std
       BindCell(s, static_cast<int>(c + 3), rows, r, source[c], cols[c].kind);
     s.Run();
   }
+  s.Finish();
 }
 
-void WriteHeader(SqliteDb& db, const std::string& ym, const std::string& billNo, int type,
+void WriteHeader(Database& db, const std::string& ym, const std::string& billNo, int type,
                  const DataPacket& header, const std::string& maker, const std::string& today,
                  bool replace) {
   auto text = [&](std::string_view f) { return header.RowCount() ? CellText(header, 0, f) : ""; };
@@ -98,7 +97,7 @@ void WriteHeader(SqliteDb& db, const std::string& ym, const std::string& billNo,
   s.Run();
 }
 
-void DeleteDetails(SqliteDb& db, const std::string& ym, const std::string& billNo) {
+void DeleteDetails(Database& db, const std::string& ym, const std::string& billNo) {
   for (const BillSlot& slot : DetailSlots()) {
     Statement s = db.Prepare("delete from " + MonthTableName(ym, slot.table) + " where f_djh=?");
     s.Bind(1, billNo).Run();
@@ -129,16 +128,16 @@ void CheckLinesInRange(const DataPacket* lines, const DeptRange& range, const ch
                   " 的分管范围内，不能" + action + "！");
 }
 
-PacketPtr LoadBillRows(SqliteDb& db, const std::string& ym, MonthTable table,
+PacketPtr LoadBillRows(Database& db, const std::string& ym, MonthTable table,
                        const std::string& billNo) {
   if (table == MonthTable::Goods) {
     std::string list;
     for (const FieldDef& f : GoodsRecordFields()) {
       list += list.empty() ? "" : ", ";
       if (f.name == "f_csmc")
-        list += "ifnull(c.f_csmc,'')";
+        list += "coalesce(c.f_csmc,'')";
       else if (f.name == "f_jyqy")
-        list += "ifnull(s.f_jyqy,'0')";
+        list += "coalesce(s.f_jyqy,'0')";
       else
         list += "g." + f.name;
     }
@@ -174,19 +173,21 @@ std::vector<FieldDef> BillHeaderFields() {
           {"f_zxbz", FieldType::Integer, 0}, {"f_djlx", FieldType::Integer, 0}};
 }
 
-BillHeader ReadBillHeader(SqliteDb& db, const std::string& ym, const std::string& billNo) {
+BillHeader ReadBillHeader(Database& db, const std::string& ym, const std::string& billNo,
+                          bool toChange) {
   CheckYearMonth(ym);
   const std::string missing = "单据 " + billNo + " 不存在";
   if (!MonthExists(db, ym)) throw Refusal(missing);
-  Statement s =
-      db.Prepare("select f_djh, ifnull(f_zdrbm,''), ifnull(f_djlx,0), ifnull(f_zxbz,0) from " +
-                 MonthTableName(ym, MonthTable::Header) + " where f_djh=?");
+  Statement s = db.Prepare(
+      "select f_djh, coalesce(f_zdrbm,''), coalesce(f_djlx,0), coalesce(f_zxbz,0) from " +
+      MonthTableName(ym, MonthTable::Header) + " where f_djh=?" +
+      std::string(toChange ? db.RowLock() : ""));
   s.Bind(1, billNo);
   if (!s.Step()) throw Refusal(missing);
   return {s.Text(0), s.Text(1), static_cast<int>(s.Int(2)), s.Int(3) == 1};
 }
 
-void CheckStoredLines(SqliteDb& db, const std::string& ym, const std::string& billNo,
+void CheckStoredLines(Database& db, const std::string& ym, const std::string& billNo,
                       const DeptRange& range, const char* action) {
   const PacketPtr lines = LoadBillRows(db, ym, MonthTable::Lines, billNo);
   CheckLinesInRange(lines.get(), range, action);
@@ -194,7 +195,7 @@ void CheckStoredLines(SqliteDb& db, const std::string& ym, const std::string& bi
 
 std::string StoreBill(Server& server, const std::string& ym, const std::string& billNo,
                       const std::string& billType, const Variant& billArray) {
-  SqliteDb& db = *server.db;
+  Database& db = *server.db;
   CheckYearMonth(ym);
   const int type = ParseBillType(billType);
   if (!billArray.IsArray()) throw Refusal("单据数据应当是数组");
@@ -209,7 +210,7 @@ std::string StoreBill(Server& server, const std::string& ym, const std::string& 
   const bool replace = !billNo.empty();
   std::string maker = header && header->RowCount() ? CellText(*header, 0, "f_zdrbm") : "";
   if (replace) {
-    const BillHeader stored = ReadBillHeader(db, ym, billNo);
+    const BillHeader stored = ReadBillHeader(db, ym, billNo, true);
     if (stored.executed) throw Refusal("单据 " + billNo + " 已执行，不能保存！");
     // The bill keeps its maker: whatever the window sends, the stored one is checked.
     if (!stored.maker.empty()) maker = stored.maker;
@@ -235,9 +236,9 @@ std::string StoreBill(Server& server, const std::string& ym, const std::string& 
 
 Variant LoadBill(Server& server, const std::string& ym, const std::string& billNo,
                  const std::string& billType, const std::string& op, bool& inRange) {
-  SqliteDb& db = *server.db;
+  Database& db = *server.db;
   Transaction snapshot(db, Transaction::kRead);  // header and details of one moment
-  const BillHeader head = ReadBillHeader(db, ym, billNo);
+  const BillHeader head = ReadBillHeader(db, ym, billNo, false);
   if (head.type != ParseBillType(billType))
     throw Refusal("单据 " + billNo + " 不是类型 " + billType + " 的单据");
   const DeptRange range(db, op);
@@ -263,9 +264,9 @@ Variant LoadBill(Server& server, const std::string& ym, const std::string& billN
 }
 
 void DeleteBill(Server& server, const std::string& ym, const std::string& billNo) {
-  SqliteDb& db = *server.db;
+  Database& db = *server.db;
   Transaction tx(db);
-  const BillHeader head = ReadBillHeader(db, ym, billNo);
+  const BillHeader head = ReadBillHeader(db, ym, billNo, true);
   if (head.executed) throw Refusal("单据 " + billNo + " 已执行，不能删除！");
   CheckStoredLines(db, ym, billNo, DeptRange(db, head.maker), "删除");
   CheckActingEmployee(server, ym, billNo, nullptr, nullptr, "删除");

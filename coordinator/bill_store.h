@@ -26,16 +26,18 @@ void DeleteBill(Server& server, const std::string& ym, const std::string& billNo
 // The header packet of a loaded bill; a stored bill's header takes the first eight.
 std::vector<FieldDef> BillHeaderFields();
 
-// The stored header of a bill, or a Refusal "单据 X 不存在".
+// The stored header of a bill, or a Refusal "单据 X 不存在". `toChange`: inside a write
+// transaction that will change the bill, which keeps it from others until it ends.
 struct BillHeader {
   std::string number, maker;
   int type = 0;
   bool executed = false;
 };
-BillHeader ReadBillHeader(SqliteDb& db, const std::string& ym, const std::string& billNo);
+BillHeader ReadBillHeader(Database& db, const std::string& ym, const std::string& billNo,
+                          bool toChange);
 
 // The rows of one table of a stored bill in line order, in the layout a loaded bill has.
-PacketPtr LoadBillRows(SqliteDb& db, const std::string& ym, MonthTable table,
+PacketPtr LoadBillRows(Database& db, const std::string& ym, MonthTable table,
                        const std::string& billNo);
 
 class DeptRange;
@@ -43,7 +45,7 @@ class DeptRange;
 // `range`; `action` names what is refused.
 void CheckLinesInRange(const DataPacket* lines, const DeptRange& range, const char* action);
 // Refuses when a line of the stored bill lies outside `range`.
-void CheckStoredLines(SqliteDb& db, const std::string& ym, const std::string& billNo,
+void CheckStoredLines(Database& db, const std::string& ym, const std::string& billNo,
                       const DeptRange& range, const char* action);
 
 }  // namespace zid::coord

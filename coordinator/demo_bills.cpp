@@ -47,7 +47,7 @@ PacketPtr Edited(const DataPacket& p, const std::function<void(size_t, PacketBui
   return b.Build();
 }
 
-std::vector<std::string> GoodsUnder(SqliteDb& db, const std::string& prefix, int count) {
+std::vector<std::string> GoodsUnder(Database& db, const std::string& prefix, int count) {
   Statement s = db.Prepare(
       "select f_spbm from tbspda where f_mj=1 and f_spbm like ? order by f_spbm limit ?");
   s.Bind(1, prefix + "%").Bind(2, count);
@@ -56,14 +56,14 @@ std::vector<std::string> GoodsUnder(SqliteDb& db, const std::string& prefix, int
   return out;
 }
 
-std::string EmployeeName(SqliteDb& db, const std::string& code) {
+std::string EmployeeName(Database& db, const std::string& code) {
   Statement s = db.Prepare("select f_zymc from tbzyda where f_zybm=?");
   s.Bind(1, code);
   return s.Step() ? s.Text(0) : std::string();
 }
 
 void MakeBill(Server& server, const BillPlan& plan) {
-  SqliteDb& db = *server.db;
+  Database& db = *server.db;
   const std::string today = server.clock.Today();
   const std::string ym = std::string(plan.ym) == "cur"
                              ? today.substr(0, 6)

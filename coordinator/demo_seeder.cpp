@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 
 #include "coordinator/demo_catalog.h"
 #include "coordinator/schema.h"
@@ -67,7 +67,7 @@ GoodsRow MakeGoods(int i, int codeWidth, const std::string& today) {
 
 class Seeder {
  public:
-  Seeder(SqliteDb& db, const DemoOptions& options, std::string today)
+  Seeder(Database& db, const DemoOptions& options, std::string today)
       : db_(db), options_(options), today_(std::move(today)), ym_(today_.substr(0, 6)) {
     const int perGroup = options_.goods / static_cast<int>(GoodsGroups().size()) + 1;
     codeWidth_ = std::max(4, static_cast<int>(std::to_string(perGroup).size()));
@@ -293,9 +293,16 @@ class Seeder {
         {"03", "会员专享", "1", 3},
         {"04", "清仓处理", "", 3},
         {"01", "普通特价", "0", 1}};
-    for (const auto& [code, name, count, billType] : types)
-      Insert("insert into tbTjlxda(f_lxbm, f_lxmc, f_xc, f_djlx) values(?, ?, nullif(?, ''), ?)",
-             {code, name, count, std::to_string(billType)});
+    Statement type =
+        db_.Prepare("insert into tbTjlxda(f_lxbm, f_lxmc, f_xc, f_djlx) values(?, ?, ?, ?)");
+    for (const auto& [code, name, count, billType] : types) {
+      type.Bind(1, code).Bind(2, name).Bind(4, billType);
+      if (*count)
+        type.Bind(3, std::atoi(count));
+      else
+        type.BindNull(3);
+      type.Run();
+    }
     const std::tuple<const char*, int, const char*, int, int> periods[] = {
         {"D01", 0, "春季档", -20, 10},
         {"D02", 0, "周末档", 1, 7},
@@ -327,7 +334,7 @@ class Seeder {
     }
   }
 
-  SqliteDb& db_;
+  Database& db_;
   const DemoOptions& options_;
   std::string today_, ym_;
   int codeWidth_ = 4;
@@ -335,7 +342,7 @@ class Seeder {
 
 }  // namespace
 
-void SeedMasterData(SqliteDb& db, const DemoOptions& options, const std::string& today) {
+void SeedMasterData(Database& db, const DemoOptions& options, const std::string& today) {
   Seeder(db, options, today).Run();
 }
 
@@ -348,13 +355,8 @@ void SeedDemoDatabase(const std::string& path, const DemoOptions& options) {
   if (!options.today.empty() && !IsDateText(options.today))
     throw Error("'" + options.today + "' 不是 YYYYMMDD 格式的日期");
   if (options.unitType.empty()) throw Error("单位类型不能为空");
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    std::error_code ec;
-    std::filesystem::remove(path + suffix, ec);
-    if (ec) throw Error("不能删除旧文件 " + path + suffix + ": " + ec.message());
-  }
   coord::Server server;
-  server.db = coord::OpenDatabase(path, &server.clock);
+  server.db = coord::OpenEmptyDatabase(path, &server.clock);
   const std::string today = options.today.empty() ? coord::LocalToday() : options.today;
   {
     coord::Transaction tx(*server.db);

@@ -11,7 +11,7 @@
 namespace zid::coord {
 
 // Fills an empty database (schema in place) inside one transaction; `today` is "YYYYMMDD".
-void SeedMasterData(SqliteDb& db, const DemoOptions& options, const std::string& today);
+void SeedMasterData(Database& db, const DemoOptions& options, const std::string& today);
 // The demo bills of the current and the previous month, stored and executed through the
 // same services the window uses.
 void SeedDemoBills(Server& server, const DemoOptions& options);

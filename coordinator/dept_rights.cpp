@@ -1,7 +1,7 @@
 #include "coordinator/dept_rights.h"
 
 #include "coordinator/server.h"
-#include "coordinator/sqlite_db.h"
+#include "coordinator/database.h"
 #include "protocol/bill_fields.h"
 
 namespace zid::coord {
@@ -13,7 +13,7 @@ bool IsStoreUnit(const std::string& unitType) {
 
 }  // namespace
 
-DeptRange::DeptRange(SqliteDb& db, const std::string& employee) : employee_(employee) {
+DeptRange::DeptRange(Database& db, const std::string& employee) : employee_(employee) {
   Statement who = db.Prepare("select f_bmbm, f_dwlx from tbzyda where f_zybm=?");
   who.Bind(1, employee);
   if (!who.Step()) throw Refusal("职员 " + employee + " 不存在");
@@ -59,7 +59,7 @@ std::string DeptRange::CategoryOf(const std::string& department) const {
   return top;
 }
 
-PacketPtr DeptRange::TreeRows(SqliteDb& db) const {
+PacketPtr DeptRange::TreeRows(Database& db) const {
   PacketBuilder b(bill::DeptTreeFields());
   std::map<std::string, std::string> names;
   Statement depts = db.Prepare("select f_bmbm, f_bmmc from tbbmda");

@@ -12,7 +12,7 @@
 
 namespace zid::coord {
 
-class SqliteDb;
+class Database;
 
 struct DeptCategoryInfo {
   std::string name;
@@ -25,7 +25,7 @@ struct DeptCategoryInfo {
 class DeptRange {
  public:
   // Raises Refusal when the employee does not exist.
-  DeptRange(SqliteDb& db, const std::string& employee);
+  DeptRange(Database& db, const std::string& employee);
 
   const std::string& Employee() const { return employee_; }
   bool HasDepartment(const std::string& code) const { return departments_.contains(code); }
@@ -40,7 +40,7 @@ class DeptRange {
 
   // CallProc 7: the categories of the range with their ancestors and departments, in the
   // row protocol the department tree reads.
-  PacketPtr TreeRows(SqliteDb& db) const;
+  PacketPtr TreeRows(Database& db) const;
 
   struct DeptPair {
     std::string category, department;

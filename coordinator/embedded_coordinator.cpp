@@ -7,26 +7,13 @@
 #include "coordinator/query_service.h"
 #include "coordinator/read_pool.h"
 #include "coordinator/reading.h"
-#include "coordinator/schema.h"
 #include "coordinator/served_coordinator.h"
 #include "coordinator/server.h"
 #include "coordinator/services.h"
-#include "coordinator/sql_dialect.h"
 #include "platform/recordset.h"
 
 namespace zid {
 namespace coord {
-
-std::unique_ptr<SqliteDb> OpenDatabase(const std::string& path, const ServerClock* clock) {
-  auto db = std::make_unique<SqliteDb>(path);
-  // WAL lets readers and the writer overlap; mapping the file spares a system call per page read.
-  db->Exec(
-      "pragma journal_mode=wal; pragma synchronous=normal; pragma mmap_size=268435456; "
-      "pragma cache_size=-32768");
-  MigrateToCurrent(*db);
-  RegisterSqlFunctions(db->Handle(), clock);
-  return db;
-}
 
 namespace {
 
@@ -42,13 +29,8 @@ class EmbeddedCoordinator : public Counted<ICoorDisp>, public IServedCoordinator
   // A read-write coordinator queries on connections of its own; one opened for reading
   // only, or on a database in memory, queries on its single connection.
   EmbeddedCoordinator(const std::string& path, bool forReading)
-      : queries_(
-            [path](const ServerClock* clock) {
-              auto db = std::make_unique<SqliteDb>(path, SqliteDb::Access::kReadOnly);
-              RegisterSqlFunctions(db->Handle(), clock);
-              return db;
-            },
-            forReading || IsInMemory(path) ? 0 : kQueryConnections),
+      : queries_([path](const ServerClock* clock) { return OpenQueryConnection(path, clock); },
+                 forReading || IsInMemory(path) ? 0 : kQueryConnections),
         shared_(forReading || IsInMemory(path)) {
     server_.db = forReading ? OpenDatabaseForReading(path, &server_.clock)
                             : OpenDatabase(path, &server_.clock);
@@ -126,7 +108,7 @@ class EmbeddedCoordinator : public Counted<ICoorDisp>, public IServedCoordinator
   // connection of its own, so that a slow one holds up no other call.
   Variant Query(bool recordset, std::span<Variant> args) {
     Expect(args, 2, recordset ? "OpenRecordset" : "QueryData");
-    auto run = [&](SqliteDb& db) {
+    auto run = [&](Database& db) {
       PacketPtr rows = RunReadOnlyQuery(db, args[0].AsText());
       args[1] = recordset ? Variant(ComPtr<DispatchObject>(MakeCounted<Recordset>(std::move(rows))))
                           : Variant(std::move(rows));
@@ -170,8 +152,12 @@ class EmbeddedCoordinator : public Counted<ICoorDisp>, public IServedCoordinator
 }  // namespace
 }  // namespace coord
 
+ComPtr<ICoorDisp> OpenCoordinator(const std::string& fileOrUrl) {
+  return ComPtr<ICoorDisp>(MakeCounted<coord::EmbeddedCoordinator>(fileOrUrl, false));
+}
+
 ComPtr<ICoorDisp> OpenEmbeddedCoordinator(const std::string& path) {
-  return ComPtr<ICoorDisp>(MakeCounted<coord::EmbeddedCoordinator>(path, false));
+  return OpenCoordinator(path);
 }
 
 ComPtr<ICoorDisp> OpenEmbeddedCoordinatorForReading(const std::string& path) {

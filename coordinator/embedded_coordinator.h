@@ -1,6 +1,7 @@
 #pragma once
-// The embedded coordinator: every operation and numbered service of ICoorDisp on one
-// SQLite file. The default server of the module; `zid-coordinator` is its command line.
+// The coordinator in this process: every operation and numbered service of ICoorDisp on
+// one SQLite file (the module's default) or on a PostgreSQL database. `zid-coordinator` is
+// its command line.
 
 #include <string>
 
@@ -15,12 +16,17 @@ struct DemoOptions {
   std::string today;            // "YYYYMMDD": pins the server's today; empty = the real clock
 };
 
-// Opens (creating when missing, upgrading when older) the database file; throws zid::Error
-// with a clear message when it cannot (e.g. made by a newer version).
+// Opens the database a file name or a PostgreSQL URL ("postgresql://user@host/db", see
+// docs/server.md) names: a missing file is created, a database without our schema gets it,
+// an older schema is upgraded. Throws zid::Error with a clear message when it cannot (e.g.
+// a database made by a newer version, a server that cannot be reached).
+ComPtr<ICoorDisp> OpenCoordinator(const std::string& fileOrUrl);
+// The same; the name it has always had.
 ComPtr<ICoorDisp> OpenEmbeddedCoordinator(const std::string& path);
 
-// Creates a fresh seeded demo database at `path` (replacing any file there).
-void SeedDemoDatabase(const std::string& path, const DemoOptions& options = {});
+// Creates a fresh seeded demo database at `fileOrUrl`, replacing any file there (or, on
+// PostgreSQL, our schema with everything in it).
+void SeedDemoDatabase(const std::string& fileOrUrl, const DemoOptions& options = {});
 
 namespace demo {
 inline constexpr const char* kHeadOfficeOperator = "8001";  // unrestricted

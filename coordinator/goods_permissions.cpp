@@ -1,7 +1,7 @@
 #include "coordinator/goods_permissions.h"
 
 #include "coordinator/server.h"
-#include "coordinator/sqlite_db.h"
+#include "coordinator/database.h"
 
 namespace zid::coord {
 namespace {
@@ -12,7 +12,7 @@ bool IsStoreUnit(const std::string& unitType) {
 
 }  // namespace
 
-GoodsRights::GoodsRights(SqliteDb& db, const std::string& employee) : db_(db), employee_(employee) {
+GoodsRights::GoodsRights(Database& db, const std::string& employee) : db_(db), employee_(employee) {
   // The window reads the rows in the table's key order, which puts the lowest scheme first.
   Statement s = db_.Prepare("select f_id from tbZyfgsp where f_zybm=? order by f_id limit 1");
   s.Bind(1, employee);
@@ -35,15 +35,15 @@ bool GoodsRights::Allows(const std::string& goods) {
   return allowed;
 }
 
-std::string StoreOfBill(SqliteDb& db, const std::string& maker) {
+std::string StoreOfBill(Database& db, const std::string& maker) {
   if (IsStoreUnit(SysParam(db, "dwlx"))) return SysParam(db, "dybm");
   Statement s =
-      db.Prepare("select ifnull(f_dwlx,''), ifnull(f_bmbm,'') from tbzyda where f_zybm=?");
+      db.Prepare("select coalesce(f_dwlx,''), coalesce(f_bmbm,'') from tbzyda where f_zybm=?");
   s.Bind(1, maker);
   return s.Step() && IsStoreUnit(s.Text(0)) ? s.Text(1) : std::string();
 }
 
-bool StoreMayPrice(SqliteDb& db, const std::string& store, const std::string& goods) {
+bool StoreMayPrice(Database& db, const std::string& store, const std::string& goods) {
   Statement s = db.Prepare(
       "select f_zdjbz from tbmdzdjsp where f_bmbm=?1 and f_spbm=substr(?2, 1, length(f_spbm)) "
       "order by length(f_spbm) desc limit 1");

@@ -7,18 +7,18 @@
 
 namespace zid::coord {
 
-class SqliteDb;
+class Database;
 
 // An employee's goods rights (tbZyfgsp). Without rows every goods is allowed; otherwise the
 // scheme of the first row decides, as in the window: scheme 0 holds goods-code prefixes, any
 // other scheme prefixes of the classification codes the goods carry in that scheme.
 class GoodsRights {
  public:
-  GoodsRights(SqliteDb& db, const std::string& employee);
+  GoodsRights(Database& db, const std::string& employee);
   bool Allows(const std::string& goods);
 
  private:
-  SqliteDb& db_;
+  Database& db_;
   std::string employee_;
   enum class Scheme { kAll, kPrefix, kClass } scheme_ = Scheme::kAll;
   std::map<std::string, bool> seen_;
@@ -26,10 +26,10 @@ class GoodsRights {
 
 // The store whose own prices a bill of `maker` sets: the installation's own department in a
 // store installation, the maker's department when he works for a store; empty otherwise.
-std::string StoreOfBill(SqliteDb& db, const std::string& maker);
+std::string StoreOfBill(Database& db, const std::string& maker);
 
 // The store may price the goods when the longest code prefix of it listed for the store in
 // tbmdzdjsp is marked 1.
-bool StoreMayPrice(SqliteDb& db, const std::string& store, const std::string& goods);
+bool StoreMayPrice(Database& db, const std::string& store, const std::string& goods);
 
 }  // namespace zid::coord

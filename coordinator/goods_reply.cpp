@@ -10,7 +10,7 @@ namespace zid::coord {
 namespace {
 
 // Runs `sql` once per goods code (its one parameter) and gathers the rows in goods order.
-PacketPtr PerGoods(SqliteDb& db, std::vector<FieldDef> fields, const std::string& sql,
+PacketPtr PerGoods(Database& db, std::vector<FieldDef> fields, const std::string& sql,
                    const std::vector<std::string>& goods) {
   PacketBuilder b(std::move(fields));
   Statement s = db.Prepare(sql);
@@ -33,12 +33,12 @@ std::string SelectList(const std::vector<FieldDef>& fields,
   return out;
 }
 
-PacketPtr GoodsRecords(SqliteDb& db, const std::vector<std::string>& goods) {
+PacketPtr GoodsRecords(Database& db, const std::vector<std::string>& goods) {
   const auto fields = GoodsRecordFields();
   const std::map<std::string, std::string> exprs{{"f_djh", "''"},
                                                  {"f_djbz", "''"},
-                                                 {"f_sccsmc", "ifnull(c.f_csmc,'')"},
-                                                 {"f_csmc", "ifnull(c.f_csmc,'')"}};
+                                                 {"f_sccsmc", "coalesce(c.f_csmc,'')"},
+                                                 {"f_csmc", "coalesce(c.f_csmc,'')"}};
   return PerGoods(db, fields,
                   "select " + SelectList(fields, exprs, "s") +
                       " from tbspda s left join tbcsda c on c.f_csbm=s.f_sccsbm where s.f_spbm=?",
@@ -60,11 +60,11 @@ struct Previous {
 
 class LineMaker {
  public:
-  LineMaker(SqliteDb& db, const std::string& today)
+  LineMaker(Database& db, const std::string& today)
       : today_(today),
         goods_(db.Prepare("select f_sphh, f_sl, f_xsdj, f_hyj, f_zdsj, f_zhjj, f_pfj, "
-                          "ifnull(f_jyztbm,'') from tbspda where f_spbm=?")),
-        deptPrice_(db.Prepare("select f_xsdj, f_hyj, f_zdsj, f_zhjj, f_pfj, ifnull(f_jyztbm,'') "
+                          "coalesce(f_jyztbm,'') from tbspda where f_spbm=?")),
+        deptPrice_(db.Prepare("select f_xsdj, f_hyj, f_zdsj, f_zhjj, f_pfj, coalesce(f_jyztbm,'') "
                               "from tbbmspjg where f_spbm=? and f_bmbm=?")),
         stateName_(db.Prepare("select f_jyztmc from tbjyztda where f_jyztbm=?")),
         effect_(db.Prepare("select f_jgfs, f_qsrq, f_jsrq, f_qssj, f_jssj, f_xlsl, f_xdsl, f_sdxl, "
@@ -144,7 +144,7 @@ std::vector<FieldDef> GoodsRecordFields() {
 
 Variant BuildGoodsArray(Server& server, const std::vector<std::string>& goods,
                         const std::vector<DeptRequest>& depts) {
-  SqliteDb& db = *server.db;
+  Database& db = *server.db;
   // Names of the requested departments and categories; unknown ones refuse the request.
   std::vector<std::string> names, unknown;
   {
@@ -171,7 +171,7 @@ Variant BuildGoodsArray(Server& server, const std::vector<std::string>& goods,
                goods);
   out[bill::kSupplierSlot] =
       PerGoods(db, ToFieldDefs(Columns(MonthTable::Suppliers)),
-               "select g.f_spbm, g.f_xh, g.f_gysbm, ifnull(d.f_gysmc,''), g.f_zhjj, "
+               "select g.f_spbm, g.f_xh, g.f_gysbm, coalesce(d.f_gysmc,''), g.f_zhjj, "
                "round(g.f_zhjj*(1+s.f_sl/100),4), g.f_zghdjj, "
                "round(g.f_zghdjj*(1+s.f_sl/100),4), g.f_sx, g.f_jyfs, null, null "
                "from tbgysdz g join tbspda s on s.f_spbm=g.f_spbm "
@@ -179,13 +179,13 @@ Variant BuildGoodsArray(Server& server, const std::vector<std::string>& goods,
                goods);
   out[bill::kBundleSlot] =
       PerGoods(db, ToFieldDefs(Columns(MonthTable::Bundles)),
-               "select k.f_spbm, k.f_bkbspbm, ifnull(b.f_spmc,''), ifnull(b.f_sphh,''), "
+               "select k.f_spbm, k.f_bkbspbm, coalesce(b.f_spmc,''), coalesce(b.f_sphh,''), "
                "k.f_kbsl from tbspkb k left join tbspda b on b.f_spbm=k.f_bkbspbm "
                "where k.f_spbm=? order by k.f_bkbspbm",
                goods);
   out[bill::kAttributeSlot] =
       PerGoods(db, ToFieldDefs(Columns(MonthTable::Attributes)),
-               "select a.f_spbm, a.f_xh, a.f_sxbm, ifnull(x.f_sxmc,'') from tbspsx a "
+               "select a.f_spbm, a.f_xh, a.f_sxbm, coalesce(x.f_sxmc,'') from tbspsx a "
                "left join tbsxda x on x.f_sxbm=a.f_sxbm where a.f_spbm=? order by a.f_xh",
                goods);
 

@@ -1,41 +1,14 @@
 #include "coordinator/packet_io.h"
 
-#include <sqlite3.h>
-
 #include "coordinator/server.h"
-#include "coordinator/sqlite_db.h"
+#include "coordinator/database.h"
 #include "platform/dates.h"
 #include "platform/number_text.h"
 
 namespace zid::coord {
 
 void AppendRows(Statement& stmt, PacketBuilder& out) {
-  const auto& fields = out.Fields();
-  const int n = static_cast<int>(fields.size());
-  sqlite3_stmt* h = stmt.Handle();
-  while (stmt.Step()) {
-    out.AddRow();
-    for (int c = 0; c < n; ++c) {
-      switch (fields[static_cast<size_t>(c)].type) {
-        case FieldType::Text:
-        case FieldType::Memo:
-          // A null text comes back as a null pointer: no separate type check needed.
-          if (const auto* p = sqlite3_column_text(h, c))
-            out.SetText(c, std::string_view(reinterpret_cast<const char*>(p),
-                                            static_cast<size_t>(sqlite3_column_bytes(h, c))));
-          break;
-        case FieldType::Integer:
-        case FieldType::LargeInt:
-          if (sqlite3_column_type(h, c) != SQLITE_NULL) out.SetInt(c, sqlite3_column_int64(h, c));
-          break;
-        case FieldType::Float:
-          if (sqlite3_column_type(h, c) != SQLITE_NULL)
-            out.SetFloat(c, sqlite3_column_double(h, c));
-          break;
-      }
-    }
-  }
-  stmt.Reset();
+  stmt.Impl().AppendRows(out);
 }
 
 void BindCell(Statement& stmt, int param, const DataPacket& packet, size_t row, int field,

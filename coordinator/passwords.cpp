@@ -1,12 +1,12 @@
 #include "coordinator/passwords.h"
 
 #include "coordinator/server.h"
-#include "coordinator/sqlite_db.h"
+#include "coordinator/database.h"
 
 namespace zid::coord {
 namespace {
 
-void CheckEmployee(SqliteDb& db, const std::string& employee) {
+void CheckEmployee(Database& db, const std::string& employee) {
   Statement s = db.Prepare("select 1 from tbzyda where f_zybm=?");
   s.Bind(1, employee);
   if (!s.Step()) throw Refusal("职员 " + employee + " 不存在");
@@ -14,7 +14,7 @@ void CheckEmployee(SqliteDb& db, const std::string& employee) {
 
 }  // namespace
 
-std::string ReadPasswordHash(SqliteDb& db, const std::string& employee) {
+std::string ReadPasswordHash(Database& db, const std::string& employee) {
   Transaction snapshot(db, Transaction::kRead);
   CheckEmployee(db, employee);
   Statement s = db.Prepare("select f_hash from tbZidPassword where f_zybm=?");
@@ -24,10 +24,11 @@ std::string ReadPasswordHash(SqliteDb& db, const std::string& employee) {
   return hash;
 }
 
-void WritePasswordHash(SqliteDb& db, const std::string& employee, const std::string& hash) {
+void WritePasswordHash(Database& db, const std::string& employee, const std::string& hash) {
   Transaction tx(db);
   CheckEmployee(db, employee);
-  Statement s = db.Prepare("insert or replace into tbZidPassword(f_zybm, f_hash) values(?, ?)");
+  Statement s = db.Prepare("insert into tbZidPassword(f_zybm, f_hash) values(?, ?) on conflict(f_zybm) do update set "
+      "f_hash=excluded.f_hash");
   s.Bind(1, employee).Bind(2, hash).Run();
   tx.Commit();
 }

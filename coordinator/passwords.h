@@ -5,11 +5,11 @@
 
 namespace zid::coord {
 
-class SqliteDb;
+class Database;
 
 // The hash, empty when none is set; Refusal "职员 X 不存在" for an unknown employee.
-std::string ReadPasswordHash(SqliteDb& db, const std::string& employee);
+std::string ReadPasswordHash(Database& db, const std::string& employee);
 // Sets or replaces the hash in one transaction; same refusal.
-void WritePasswordHash(SqliteDb& db, const std::string& employee, const std::string& hash);
+void WritePasswordHash(Database& db, const std::string& employee, const std::string& hash);
 
 }  // namespace zid::coord

@@ -21,8 +21,8 @@ bool Covers(std::string_view from, std::string_view to, std::string_view start,
 
 }  // namespace
 
-PriceQuery::PriceQuery(const std::string& path) {
-  db_ = OpenDatabaseForReading(path, nullptr);
+PriceQuery::PriceQuery(const std::string& target) {
+  db_ = OpenDatabaseForReading(target, nullptr);
   goods_ = db_->Prepare("select f_spmc, f_xsdj from tbspda where f_spbm=?");
   dept_ = db_->Prepare("select f_bmmc from tbbmda where f_bmbm=?");
   deptPrice_ = db_->Prepare("select f_xsdj from tbbmspjg where f_spbm=? and f_bmbm=?");

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "coordinator/sqlite_db.h"
+#include "coordinator/database.h"
 
 namespace zid::coord {
 
@@ -30,8 +30,8 @@ struct PriceInEffect {
 
 class PriceQuery {
  public:
-  // Opens the database file (it must exist and be ours).
-  explicit PriceQuery(const std::string& path);
+  // Opens the database file or URL for reading (it must exist and be ours).
+  explicit PriceQuery(const std::string& target);
 
   // `date` "YYYYMMDD", `time` "HHMM". Raises Error for an unknown goods or department or a
   // malformed moment.
@@ -39,7 +39,7 @@ class PriceQuery {
                    const std::string& time);
 
  private:
-  std::unique_ptr<SqliteDb> db_;
+  std::unique_ptr<Database> db_;
   Statement goods_, dept_, deptPrice_, lines_;
   std::set<std::string> goodsCategories_;
   std::map<std::string, std::vector<std::string>> deptCategories_;  // most specific first

@@ -1,19 +1,17 @@
 #pragma once
 // What keeps a client statement (QueryData, OpenRecordset, a navigation condition, an
-// execution policy) inside its bounds: while it is prepared only reading and an allow-list
-// of functions compile; while it runs a deadline interrupts it and no value may grow past
-// the result's byte bound. The bounds are settings of tbZidSetting.
+// execution policy) inside its bounds: it may only read and call functions of an allow-list,
+// a deadline stops it, and its result may not grow past a number of rows and bytes. The
+// bounds are settings of tbZidSetting; each backend enforces them its own way
+// (sqlite_guard.h, pg_guard.h).
 
-#include <sqlite3.h>
-
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zid::coord {
 
-class SqliteDb;
+class Database;
 
 // Settings keys (tbZidSetting) and their defaults.
 inline constexpr std::string_view kSettingQuerySeconds = "query_seconds";
@@ -28,52 +26,17 @@ struct QueryLimits {
 
 // The limits set in tbZidSetting; a missing or unreadable value keeps its default. Seconds
 // lie in 1..3600, rows are at least 100, bytes 64 KB to 1,000,000,000.
-QueryLimits ReadQueryLimits(SqliteDb& db);
+QueryLimits ReadQueryLimits(Database& db);
 
-// Functions a client statement may call: SQL's ordinary scalar, aggregate, window, text,
-// number, date and JSON functions and our registered ones. Letter case is ignored.
+// Functions a client statement on SQLite may call: SQL's ordinary scalar, aggregate, window,
+// text, number, date and JSON functions and our registered ones. Letter case is ignored.
 bool IsAllowedFunction(std::string_view name);
 
-// Installed while a client statement is prepared. Refuses everything but reading, reads of
-// the storage's own tables (dbstat ...) and functions outside the allow-list; Refusal()
-// then says what was refused.
-class ReadOnlyAuthorizer {
- public:
-  explicit ReadOnlyAuthorizer(sqlite3* db);
-  ~ReadOnlyAuthorizer();
-  ReadOnlyAuthorizer(const ReadOnlyAuthorizer&) = delete;
-  ReadOnlyAuthorizer& operator=(const ReadOnlyAuthorizer&) = delete;
-
-  // Empty when nothing was refused.
-  const std::string& Refusal() const { return refusal_; }
-
- private:
-  static int Check(void* self, int action, const char* a1, const char* a2, const char*,
-                   const char*);
-  sqlite3* db_;
-  std::string refusal_;
-};
-
-// Installed while a client statement runs: interrupts it once `seconds` have passed, and
-// keeps any single value within `maxBytes`. Both are undone on destruction.
-class QueryDeadline {
- public:
-  QueryDeadline(sqlite3* db, const QueryLimits& limits);
-  ~QueryDeadline();
-  QueryDeadline(const QueryDeadline&) = delete;
-  QueryDeadline& operator=(const QueryDeadline&) = delete;
-
-  bool Expired() const { return expired_; }
-  // The message for a statement stopped by the deadline.
-  std::string Message() const;
-
- private:
-  static int Progress(void* self);
-  sqlite3* db_;
-  int seconds_;
-  int oldLength_;
-  std::chrono::steady_clock::time_point deadline_;
-  bool expired_ = false;
-};
+// Refusals of a client statement, shared by the backends.
+inline constexpr const char* kOnlyQueriesText = "只能执行查询语句，不能修改数据或表结构";
+inline constexpr const char* kNulByteText = "查询语句中不能含有空字符";
+std::string TooManyRowsText(const QueryLimits& bounds);
+std::string TooManyBytesText(const QueryLimits& bounds);
+std::string TimeLimitText(int seconds);
 
 }  // namespace zid::coord

@@ -1,7 +1,8 @@
 #pragma once
 // Connections for the windows' queries (QueryData, OpenRecordset), apart from the one that
 // serves the numbered services: a long query then holds no lock that a store, an execution
-// or another query needs. SQLite in WAL mode lets these readers run beside the writer.
+// or another query needs. SQLite in WAL mode lets these readers run beside the writer, as
+// PostgreSQL does anyway.
 
 #include <condition_variable>
 #include <functional>
@@ -9,14 +10,14 @@
 #include <mutex>
 #include <vector>
 
+#include "coordinator/database.h"
 #include "coordinator/server_clock.h"
-#include "coordinator/sqlite_db.h"
 
 namespace zid::coord {
 
 class ReadPool {
  public:
-  using Opener = std::function<std::unique_ptr<SqliteDb>(const ServerClock* clock)>;
+  using Opener = std::function<std::unique_ptr<Database>(const ServerClock* clock)>;
   // At most `capacity` connections, opened when first needed.
   ReadPool(Opener open, size_t capacity);
   ~ReadPool();
@@ -34,7 +35,7 @@ class ReadPool {
 
  private:
   struct Conn {
-    std::unique_ptr<SqliteDb> db;
+    std::unique_ptr<Database> db;
     ServerClock clock;
   };
   struct Lease {

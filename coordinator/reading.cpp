@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "coordinator/pg_db.h"
 #include "coordinator/schema.h"
-#include "coordinator/sql_dialect.h"
 #include "coordinator/sqlite_db.h"
 #include "platform/errors.h"
 
@@ -22,8 +22,18 @@ bool IsQuietWalFile(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<SqliteDb> OpenDatabaseForReading(const std::string& path,
+std::unique_ptr<Database> OpenDatabaseForReading(const std::string& path,
                                                  const ServerClock* clock) {
+  if (IsPostgresUrl(path)) {
+    auto db = std::make_unique<PgDb>(path, PgDb::Access::kReadOnly);
+    try {
+      CheckSchemaIsCurrent(*db);
+    } catch (const Error& e) {
+      throw Error(db->Name() + ": " + e.what());
+    }
+    db->UseClock(clock);
+    return db;
+  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) throw Error("数据库文件 " + path + " 不存在");
   // A read-only connection to a quiet WAL file would leave -shm and -wal files behind (and
@@ -35,7 +45,7 @@ std::unique_ptr<SqliteDb> OpenDatabaseForReading(const std::string& path,
   } catch (const Error& e) {
     throw Error(path + ": " + e.what());
   }
-  RegisterSqlFunctions(db->Handle(), clock);
+  db->UseClock(clock);
   return db;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Opening a database only to read it, as the reading commands of zid-coordinator do: the
 // file is never created, migrated, switched to another journal mode or otherwise written,
-// so a user who may only read it can query it.
+// so a user who may only read it can query it. A PostgreSQL database is opened with every
+// transaction read-only.
 
 #include <memory>
 #include <string>
@@ -12,17 +13,18 @@
 namespace zid {
 
 // A coordinator whose every operation reads; services that would write fail. Raises
-// zid::Error for a missing file, a file that is not ours, or one of an older or newer
-// schema version (only a read-write open upgrades a file).
-ComPtr<ICoorDisp> OpenEmbeddedCoordinatorForReading(const std::string& path);
+// zid::Error for a missing file, a database that is not ours, or one of an older or newer
+// schema version (only a read-write open upgrades a database).
+ComPtr<ICoorDisp> OpenEmbeddedCoordinatorForReading(const std::string& target);
 
 namespace coord {
 
-class SqliteDb;
+class Database;
 class ServerClock;
 
 // The connection behind it, with our SQL functions registered; same refusals.
-std::unique_ptr<SqliteDb> OpenDatabaseForReading(const std::string& path, const ServerClock* clock);
+std::unique_ptr<Database> OpenDatabaseForReading(const std::string& target,
+                                                 const ServerClock* clock);
 
 }  // namespace coord
 }  // namespace zid

@@ -2,17 +2,17 @@
 
 #include <array>
 #include <deque>
+#include <map>
 
-#include "coordinator/sqlite_db.h"
+#include "coordinator/database.h"
+#include "coordinator/pg_schema.h"
+#include "coordinator/sql_tokens.h"
 #include "platform/errors.h"
 #include "protocol/bill_array.h"
 #include "protocol/bill_fields.h"
 
 namespace zid::coord {
 namespace {
-
-// Marks our files, so that another program's SQLite file is not taken for an empty one.
-constexpr int kApplicationId = 0x5A494443;  // "ZIDC"
 
 #define T(n) " VARCHAR(" #n ") COLLATE NOCASE"
 #define CODE " VARCHAR(20) COLLATE NOCASE"
@@ -116,8 +116,25 @@ create table tbZidPassword(f_zybm)sql" CODE R"sql( primary key, f_hash TEXT not 
 #undef CODE
 #undef MEMO
 
-constexpr std::array<const char*, kSchemaVersion> kMigrations{kVersion1, kVersion2, kVersion3,
-                                                              kVersion4};
+// A migration: DDL for both engines in SQLite's type names (each backend maps them, see
+// Database::ExecSchema), then what only one engine needs. Add a version by appending an
+// entry here and raising kSchemaVersion.
+struct Migration {
+  std::string ddl;
+  std::string sqliteOnly;
+  std::string postgresOnly;
+};
+
+const std::vector<Migration>& Migrations() {
+  static const std::vector<Migration> all{
+      {kVersion1, "", PostgresVersion1()},
+      {kVersion2, "", ""},
+      {kVersion3, "", ""},
+      // The reader role that client statements run under is granted every table; not this.
+      {kVersion4, "", "revoke all on tbZidPassword from zid_reader"},
+  };
+  return all;
+}
 
 // Columns of the bill header that only the server keeps: the bill type and who executed it.
 constexpr ColumnDef kHeaderServerColumns[] = {
@@ -164,34 +181,35 @@ constexpr BillSlot kDetailSlots[] = {
     {bill::kDeptLineSlot, MonthTable::Lines},     {bill::kAttributeSlot, MonthTable::Attributes},
 };
 
-int PragmaInt(SqliteDb& db, const char* pragma) {
-  Statement s = db.Prepare(std::string("pragma ") + pragma);
-  return s.Step() ? static_cast<int>(s.Int(0)) : 0;
+// "该文件" or "该数据库", for messages.
+const char* WhatItIs(Database& db) {
+  return db.Kind() == Backend::kSqlite ? "该文件" : "该数据库";
 }
 
-bool HasTables(SqliteDb& db) {
-  Statement s = db.Prepare("select 1 from sqlite_master limit 1");
-  return s.Step();
-}
-
-// Refuses a file made by a newer program or not by us; returns its schema version.
-int CheckOurs(SqliteDb& db) {
-  const int have = SchemaVersion(db);
+// Refuses a database made by a newer program or not by us; returns its schema version.
+int CheckOurs(Database& db) {
+  const int have = db.StoredSchemaVersion();
   if (have > kSchemaVersion)
     throw Error("数据库版本 " + std::to_string(have) + " 高于本程序支持的版本 " +
                 std::to_string(kSchemaVersion) + "，请使用新版程序打开");
-  if (have == 0 && HasTables(db) && PragmaInt(db, "application_id") != kApplicationId)
-    throw Error("该文件不是本系统的数据库");
+  if (have == 0 && db.HasForeignTables())
+    throw Error(std::string(WhatItIs(db)) + "不是本系统的数据库");
   return have;
 }
 
-void ApplyMigrations(SqliteDb& db, int target) {
-  const int have = CheckOurs(db);
-  if (have >= target) return;
+void ApplyMigrations(Database& db, int target) {
+  if (CheckOurs(db) >= target) return;
   Transaction tx(db);
-  for (int v = have; v < target; ++v) db.Exec(kMigrations[static_cast<size_t>(v)]);
-  db.Exec("pragma application_id=" + std::to_string(kApplicationId));
-  db.Exec("pragma user_version=" + std::to_string(target));
+  db.LockForWriting("schema");
+  // Another program may have upgraded the database meanwhile.
+  const int have = CheckOurs(db);
+  for (int v = have; v < target; ++v) {
+    const Migration& m = Migrations().at(static_cast<size_t>(v));
+    db.ExecSchema(m.ddl);
+    const std::string& own = db.Kind() == Backend::kSqlite ? m.sqliteOnly : m.postgresOnly;
+    if (!own.empty()) db.Exec(own);
+  }
+  db.MarkSchema(target);
   tx.Commit();
 }
 
@@ -219,21 +237,21 @@ std::string CreateMonthTable(std::string_view ym, MonthTable t) {
 
 }  // namespace
 
-int SchemaVersion(SqliteDb& db) {
-  return PragmaInt(db, "user_version");
+int SchemaVersion(Database& db) {
+  return db.StoredSchemaVersion();
 }
 
-void MigrateToCurrent(SqliteDb& db) {
+void MigrateToCurrent(Database& db) {
   ApplyMigrations(db, kSchemaVersion);
 }
 
-void MigrateTo(SqliteDb& db, int version) {
+void MigrateTo(Database& db, int version) {
   ApplyMigrations(db, version);
 }
 
-void CheckSchemaIsCurrent(SqliteDb& db) {
+void CheckSchemaIsCurrent(Database& db) {
   const int have = CheckOurs(db);
-  if (have == 0) throw Error("该文件不是本系统的数据库（没有本系统的表）");
+  if (have == 0) throw Error(std::string(WhatItIs(db)) + "不是本系统的数据库（没有本系统的表）");
   if (have < kSchemaVersion)
     throw Error("数据库版本 " + std::to_string(have) + " 低于本程序的版本 " +
                 std::to_string(kSchemaVersion) + "，只读命令不能升级它；请先用读写方式打开一次");
@@ -299,30 +317,54 @@ std::span<const BillSlot> DetailSlots() {
   return kDetailSlots;
 }
 
-bool MonthExists(SqliteDb& db, std::string_view ym) {
+bool MonthExists(Database& db, std::string_view ym) {
   Statement s = db.Prepare("select 1 from tbZidMonth where f_ny=?");
   s.Bind(1, ym);
   return s.Step();
 }
 
-void EnsureMonthTables(SqliteDb& db, std::string_view ym) {
+void EnsureMonthTables(Database& db, std::string_view ym) {
+  if (MonthExists(db, ym)) return;
+  // Two stores of a new month's first bills would both make its tables.
+  db.LockForWriting("months");
   if (MonthExists(db, ym)) return;
   std::string sql;
   for (int t = 0; t <= static_cast<int>(MonthTable::Stock); ++t)
     sql += CreateMonthTable(ym, static_cast<MonthTable>(t));
-  db.Exec(sql);
+  db.ExecSchema(sql);
   Statement s = db.Prepare("insert into tbZidMonth(f_ny) values(?)");
   s.Bind(1, ym).Run();
 }
 
-std::string ReadSetting(SqliteDb& db, std::string_view key) {
+std::string SchemaColumnName(std::string_view name) {
+  static const std::map<std::string, std::string, std::less<>> names = [] {
+    std::map<std::string, std::string, std::less<>> out;
+    auto add = [&](const std::string& n) {
+      std::string lower = n;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (lower != n) out.emplace(lower, n);
+    };
+    for (const Migration& m : Migrations())
+      for (const Token& t : Tokenize(m.ddl, SqlEngine::kSqlite))
+        if (t.kind == Tok::Word) add(t.text);
+    for (int t = 0; t <= static_cast<int>(MonthTable::Stock); ++t)
+      for (const ColumnDef& c : Columns(static_cast<MonthTable>(t))) add(c.name);
+    return out;
+  }();
+  const auto it = names.find(name);
+  return it == names.end() ? std::string(name) : it->second;
+}
+
+std::string ReadSetting(Database& db, std::string_view key) {
   Statement s = db.Prepare("select f_value from tbZidSetting where f_key=?");
   s.Bind(1, key);
   return s.Step() ? s.Text(0) : std::string();
 }
 
-void WriteSetting(SqliteDb& db, std::string_view key, std::string_view value) {
-  Statement s = db.Prepare("insert or replace into tbZidSetting(f_key, f_value) values(?, ?)");
+void WriteSetting(Database& db, std::string_view key, std::string_view value) {
+  Statement s = db.Prepare(
+      "insert into tbZidSetting(f_key, f_value) values(?, ?) on conflict(f_key) do update set "
+      "f_value=excluded.f_value");
   s.Bind(1, key).Bind(2, value).Run();
 }
 

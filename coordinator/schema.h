@@ -13,18 +13,19 @@
 
 namespace zid::coord {
 
-class SqliteDb;
+class Database;
 
 inline constexpr int kSchemaVersion = 4;
 
-// Brings the database to kSchemaVersion (a new file gets the whole schema). Raises Error
-// for a database made by a newer program or a file that is not ours.
-void MigrateToCurrent(SqliteDb& db);
+// Brings the database to kSchemaVersion (a new one gets the whole schema). Raises Error for
+// a database made by a newer program or one that is not ours. The migrations are listed in
+// schema.cpp.
+void MigrateToCurrent(Database& db);
 // For tests of the upgrade path: applies migrations up to `version` only.
-void MigrateTo(SqliteDb& db, int version);
-int SchemaVersion(SqliteDb& db);
+void MigrateTo(Database& db, int version);
+int SchemaVersion(Database& db);
 // For opening without writing: raises Error unless the file is ours and of kSchemaVersion.
-void CheckSchemaIsCurrent(SqliteDb& db);
+void CheckSchemaIsCurrent(Database& db);
 
 enum class ColKind { Text, Memo, Int, Float };
 
@@ -46,8 +47,8 @@ std::span<const ColumnDef> Columns(MonthTable t);
 // "tb" + ym + "_spdj_zb" and so on; `ym` must be a year-month (checked by the caller).
 std::string MonthTableName(std::string_view ym, MonthTable t);
 // Creates the month's tables when missing and records the month.
-void EnsureMonthTables(SqliteDb& db, std::string_view ym);
-bool MonthExists(SqliteDb& db, std::string_view ym);
+void EnsureMonthTables(Database& db, std::string_view ym);
+bool MonthExists(Database& db, std::string_view ym);
 
 // The detail tables in bill array order: slot number and table.
 struct BillSlot {
@@ -56,9 +57,13 @@ struct BillSlot {
 };
 std::span<const BillSlot> DetailSlots();
 
+// A column's name as the schema writes it ("f_Csmc" for "f_csmc"), for engines that fold
+// names to lower case.
+std::string SchemaColumnName(std::string_view name);
+
 // Settings of the installation kept outside tbSysMsg.
 inline constexpr std::string_view kSettingToday = "today";
-std::string ReadSetting(SqliteDb& db, std::string_view key);
-void WriteSetting(SqliteDb& db, std::string_view key, std::string_view value);
+std::string ReadSetting(Database& db, std::string_view key);
+void WriteSetting(Database& db, std::string_view key, std::string_view value);
 
 }  // namespace zid::coord

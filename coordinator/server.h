@@ -5,21 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "coordinator/database.h"
 #include "coordinator/server_clock.h"
-#include "coordinator/sqlite_db.h"
 #include "platform/errors.h"
 
 namespace zid::coord {
 
 struct Server {
-  std::unique_ptr<SqliteDb> db;
+  std::unique_ptr<Database> db;
   ServerClock clock;
   // The employee a network session acts for during a call; empty for calls in process.
   std::string actingEmployee;
 };
 
-// Opens the file, brings its schema up to date and registers our SQL functions.
-std::unique_ptr<SqliteDb> OpenDatabase(const std::string& path, const ServerClock* clock);
+// Opens the file or the PostgreSQL database `target` names (creating a missing file),
+// brings its schema up to date and lets its SQL functions answer `clock`.
+std::unique_ptr<Database> OpenDatabase(const std::string& target, const ServerClock* clock);
+// The same on an empty database: a file is replaced, a PostgreSQL database loses our schema
+// with everything in it.
+std::unique_ptr<Database> OpenEmptyDatabase(const std::string& target, const ServerClock* clock);
+// A connection for the client statements beside the services' own (read-only on a file).
+std::unique_ptr<Database> OpenQueryConnection(const std::string& target, const ServerClock* clock);
 
 // A service's refusal: the texts go back to the window, one line each.
 class Refusal : public Error {
@@ -34,6 +40,6 @@ class Refusal : public Error {
 };
 
 // The value of parameter `name` of tbSysMsg (letter case ignored), empty when missing.
-std::string SysParam(SqliteDb& db, std::string_view name);
+std::string SysParam(Database& db, std::string_view name);
 
 }  // namespace zid::coord

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "coordinator/schema.h"
-#include "coordinator/sqlite_db.h"
+#include "coordinator/database.h"
 #include "platform/dates.h"
 
 namespace zid::coord {
@@ -26,7 +26,7 @@ std::string LocalToday() {
   return buf;
 }
 
-void ServerClock::Refresh(SqliteDb& db) {
+void ServerClock::Refresh(Database& db) {
   pinned_ = ReadSetting(db, kSettingToday);
   if (!IsDateText(pinned_)) pinned_.clear();
 }

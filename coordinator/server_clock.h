@@ -6,12 +6,12 @@
 
 namespace zid::coord {
 
-class SqliteDb;
+class Database;
 
 class ServerClock {
  public:
   // Reads the pinned date, if any, from the database (call before each request).
-  void Refresh(SqliteDb& db);
+  void Refresh(Database& db);
   void Pin(std::string yyyymmdd) { pinned_ = std::move(yyyymmdd); }
 
   std::string Today() const;         // "YYYYMMDD"

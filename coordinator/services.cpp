@@ -41,7 +41,7 @@ Variant GoodsForDepartments(Server& server, const Variant& request) {
   return BuildGoodsArray(server, {goods}, DeptRequests(p, nullptr));
 }
 
-void CheckGoodsExist(SqliteDb& db, const std::vector<std::string>& goods) {
+void CheckGoodsExist(Database& db, const std::vector<std::string>& goods) {
   Statement s = db.Prepare("select 1 from tbspda where f_spbm=?");
   for (const std::string& code : goods) {
     s.Bind(1, code);

@@ -1,91 +1,32 @@
 #include "coordinator/sql_dialect.h"
 
-#include <cctype>
 #include <map>
 #include <vector>
+
+#include "coordinator/sql_tokens.h"
 
 namespace zid::coord {
 namespace {
 
-enum class Tok { Space, Word, Number, Literal, QuotedName, Punct };
-
-struct Token {
-  Tok kind;
-  std::string text;
-};
-
-bool IsWordChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return std::isalnum(u) || c == '_' || c == '$' || c == '#' || c == '@' || u >= 0x80;
-}
-
-// Finds the end of a run that starts at `i` and ends with `close` (doubled closes escape).
-size_t QuotedEnd(std::string_view s, size_t i, char close) {
-  for (size_t j = i + 1; j < s.size(); ++j) {
-    if (s[j] != close) continue;
-    if (j + 1 < s.size() && s[j + 1] == close && close != ']') {
-      ++j;
-      continue;
-    }
-    return j + 1;
-  }
-  return s.size();
-}
-
-std::vector<Token> Tokenize(std::string_view s) {
-  std::vector<Token> out;
-  size_t i = 0;
-  while (i < s.size()) {
-    const char c = s[i];
-    size_t j = i + 1;
-    Tok kind = Tok::Punct;
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      while (j < s.size() && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
-      kind = Tok::Space;
-    } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-      j = s.find('\n', i);
-      j = j == std::string_view::npos ? s.size() : j;
-      kind = Tok::Space;
-    } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-      j = s.find("*/", i + 2);
-      j = j == std::string_view::npos ? s.size() : j + 2;
-      kind = Tok::Space;
-    } else if (c == '\'') {
-      j = QuotedEnd(s, i, '\'');
-      kind = Tok::Literal;
-    } else if (c == '"' || c == '`' || c == '[') {
-      j = QuotedEnd(s, i, c == '[' ? ']' : c);
-      kind = Tok::QuotedName;
-    } else if (std::isdigit(static_cast<unsigned char>(c))) {
-      while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '.')) ++j;
-      kind = Tok::Number;
-    } else if (IsWordChar(c)) {
-      while (j < s.size() && IsWordChar(s[j])) ++j;
-      kind = Tok::Word;
-    }
-    out.push_back({kind, std::string(s.substr(i, j - i))});
-    i = j;
-  }
-  return out;
-}
-
 bool Is(const Token& t, std::string_view word) {
-  if (t.kind != Tok::Word || t.text.size() != word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(t.text[i])) != word[i]) return false;
-  return true;
+  return IsWord(t, word);
 }
 
 class Rewriter {
  public:
-  explicit Rewriter(std::string_view sql) : toks_(Tokenize(sql)) {}
+  Rewriter(std::string_view sql, SqlEngine engine, std::string_view now)
+      : toks_(Tokenize(sql, engine)), pg_(engine == SqlEngine::kPostgres), now_(now) {}
 
   std::string Run() {
     for (size_t i = 0; i < toks_.size(); ++i) {
       Token& t = toks_[i];
       if (t.kind != Tok::Word) continue;
       if (Is(t, "isnull") && NextIs(i, "(")) {
-        t.text = "ifnull";
+        t.text = pg_ ? "coalesce" : "ifnull";
+      } else if (pg_ && Is(t, "getdate") && NextIs(i, "(")) {
+        RewriteGetDate(i);
+      } else if (pg_ && (Is(t, "like") || Is(t, "ilike"))) {
+        NoLikeEscape(i);
       } else if (Is(t, "left") && NextIs(i, "(")) {
         t.text = "zid_left";
       } else if (Is(t, "n") && i + 1 < toks_.size() && toks_[i + 1].kind == Tok::Literal) {
@@ -147,6 +88,25 @@ class Rewriter {
     inserts_[ScopeEnd(last + 1)] += " limit " + count + " ";
   }
 
+  // getdate(): the server clock's "YYYY-MM-DD HH:MM:SS", as a literal.
+  void RewriteGetDate(size_t i) {
+    const size_t open = NextSolid(i), close = NextSolid(open);
+    if (close >= toks_.size() || toks_[close].text != ")") return;
+    for (size_t k = i; k <= close; ++k) toks_[k].text.clear();
+    toks_[i].text = "'" + now_ + "'";
+  }
+
+  // A LIKE pattern given as a literal keeps its backslashes as they are, as in SQL Server
+  // and SQLite (PostgreSQL would take them for escapes).
+  void NoLikeEscape(size_t i) {
+    size_t p = NextSolid(i);
+    if (p < toks_.size() && Is(toks_[p], "n")) p = NextSolid(p);
+    if (p >= toks_.size() || toks_[p].kind != Tok::Literal) return;
+    const size_t after = NextSolid(p);
+    if (after < toks_.size() && Is(toks_[after], "escape")) return;
+    inserts_[p + 1] += " escape ''";
+  }
+
   // DB2 "fetch first n row(s) only".
   void RewriteFetchFirst(size_t i) {
     const size_t first = NextSolid(i);
@@ -197,6 +157,8 @@ class Rewriter {
   }
 
   std::vector<Token> toks_;
+  bool pg_;
+  std::string now_;
   std::map<size_t, std::string> inserts_;
   std::vector<size_t> scopeEnds_;  // ScopeEnd of every token, and of the end
 };
@@ -204,7 +166,11 @@ class Rewriter {
 }  // namespace
 
 std::string RewriteDialect(std::string_view sql) {
-  return Rewriter(sql).Run();
+  return Rewriter(sql, SqlEngine::kSqlite, {}).Run();
+}
+
+std::string RewriteDialectForPostgres(std::string_view sql, std::string_view now) {
+  return Rewriter(sql, SqlEngine::kPostgres, now).Run();
 }
 
 }  // namespace zid::coord

@@ -1,12 +1,12 @@
 #pragma once
 // The windows write their statements for SQL Server. These turn the subset they use into
-// SQLite: "top n" (also in subqueries) becomes a LIMIT at the end of its own select,
-// isnull() ifnull(), left() our registered zid_left(), N'..' a plain literal, and DB2's
-// "fetch first n rows only" a LIMIT as well. len(), getdate() and the rest are functions
-// registered on the connection (RegisterSqlFunctions). Literals, quoted names and comments
-// are never touched.
-
-#include <sqlite3.h>
+// the engine's dialect: "top n" (also in subqueries) becomes a LIMIT at the end of its own
+// select, left() our zid_left(), N'..' a plain literal, DB2's "fetch first n rows only" a
+// LIMIT as well; isnull() becomes ifnull() on SQLite, coalesce() on PostgreSQL. len(),
+// zid_left() and, on SQLite, getdate() are functions of the connection or the schema; on
+// PostgreSQL getdate() becomes the server clock's time as a literal and a LIKE pattern
+// literal gets "escape ''" (no escape character, as in the other two). Literals, quoted
+// names and comments are never touched.
 
 #include <string>
 #include <string_view>
@@ -14,9 +14,7 @@
 namespace zid::coord {
 
 std::string RewriteDialect(std::string_view sql);
-
-// zid_left(text, n), len(text), getdate(); getdate() answers `clock` (see ServerClock).
-class ServerClock;
-void RegisterSqlFunctions(sqlite3* db, const ServerClock* clock);
+// `now`: the server clock's "YYYY-MM-DD HH:MM:SS".
+std::string RewriteDialectForPostgres(std::string_view sql, std::string_view now);
 
 }  // namespace zid::coord

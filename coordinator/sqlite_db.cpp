@@ -24,6 +24,14 @@ void Harden(sqlite3* db) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
+// Marks our files, so that another program's SQLite file is not taken for an empty one.
+constexpr int kApplicationId = 0x5A494443;  // "ZIDC"
+
+int PragmaInt(SqliteDb& db, const char* pragma) {
+  Statement s = db.Prepare(std::string("pragma ") + pragma);
+  return s.Step() ? static_cast<int>(s.Int(0)) : 0;
+}
+
 // "file:/abs/path?immutable=1", with the characters a URI gives meaning escaped.
 std::string ImmutableUri(const std::string& path) {
   std::string uri = "file:";
@@ -45,7 +53,7 @@ std::string ImmutableUri(const std::string& path) {
 std::string ErrorText(sqlite3* db, int rc) {
   switch (rc & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "数据库正被其他操作占用，等待后仍未空闲，请稍后再试";
+    case SQLITE_LOCKED: return kBusyText;
     case SQLITE_TOOBIG: return "数据过大，超过了允许的长度";
     case SQLITE_NOMEM: return "服务器内存不足";
     case SQLITE_INTERRUPT: return "操作已中止";
@@ -56,7 +64,7 @@ std::string ErrorText(sqlite3* db, int rc) {
   }
 }
 
-SqliteDb::SqliteDb(const std::string& path, Access access) {
+SqliteDb::SqliteDb(const std::string& path, Access access) : path_(path) {
   int flags = SQLITE_OPEN_NOMUTEX;
   std::string name = path;
   switch (access) {
@@ -95,7 +103,16 @@ Statement SqliteDb::Prepare(std::string_view sql) {
   if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) !=
       SQLITE_OK)
     Fail(db_, "");
-  return Statement(db_, stmt);
+  return Statement(std::make_unique<SqliteStatement>(db_, stmt));
+}
+
+Statement SqliteDb::PrepareInsert(std::string_view table, const std::vector<std::string>& columns) {
+  std::string names, marks;
+  for (const std::string& c : columns) {
+    names += (names.empty() ? "" : ", ") + c;
+    marks += marks.empty() ? "?" : ", ?";
+  }
+  return Prepare("insert into " + std::string(table) + "(" + names + ") values(" + marks + ")");
 }
 
 bool SqliteDb::TableExists(std::string_view name) {
@@ -116,44 +133,41 @@ std::string SqliteDb::Message() const {
   return sqlite3_errmsg(db_);
 }
 
-Statement::~Statement() {
+void SqliteDb::Begin(TxKind kind) {
+  Exec(kind == TxKind::kWrite ? "begin immediate" : "begin");
+}
+
+void SqliteDb::Commit() {
+  Exec("commit");
+}
+
+void SqliteDb::Rollback() noexcept {
+  sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+}
+
+SqliteStatement::~SqliteStatement() {
   sqlite3_finalize(stmt_);
 }
 
-Statement::Statement(Statement&& o) noexcept : db_(o.db_), stmt_(std::exchange(o.stmt_, nullptr)) {}
-
-Statement& Statement::operator=(Statement&& o) noexcept {
-  if (this != &o) {
-    sqlite3_finalize(stmt_);
-    db_ = o.db_;
-    stmt_ = std::exchange(o.stmt_, nullptr);
-  }
-  return *this;
-}
-
-Statement& Statement::Bind(int index, std::string_view text) {
+void SqliteStatement::Bind(int index, std::string_view text) {
   if (sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
                         SQLITE_TRANSIENT) != SQLITE_OK)
     Fail(db_, "");
-  return *this;
 }
 
-Statement& Statement::Bind(int index, std::int64_t value) {
+void SqliteStatement::Bind(int index, std::int64_t value) {
   if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) Fail(db_, "");
-  return *this;
 }
 
-Statement& Statement::Bind(int index, double value) {
+void SqliteStatement::Bind(int index, double value) {
   if (sqlite3_bind_double(stmt_, index, value) != SQLITE_OK) Fail(db_, "");
-  return *this;
 }
 
-Statement& Statement::BindNull(int index) {
+void SqliteStatement::BindNull(int index) {
   if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) Fail(db_, "");
-  return *this;
 }
 
-bool Statement::Step() {
+bool SqliteStatement::Step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -162,53 +176,48 @@ bool Statement::Step() {
   throw SqliteError(msg, rc);
 }
 
-void Statement::Run() {
-  while (Step()) {
-  }
+void SqliteStatement::Reset() {
   sqlite3_reset(stmt_);
 }
 
-void Statement::Reset() {
-  sqlite3_reset(stmt_);
-}
-
-int Statement::ColumnCount() const {
+int SqliteStatement::ColumnCount() const {
   return sqlite3_column_count(stmt_);
 }
 
-bool Statement::IsNull(int col) const {
+bool SqliteStatement::IsNull(int col) const {
   return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
 }
 
-std::string_view Statement::TextView(int col) const {
+std::string_view SqliteStatement::TextView(int col) const {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
   if (!p) return {};
   return std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
 }
 
-std::string Statement::Text(int col) const {
-  return std::string(TextView(col));
-}
-
-std::int64_t Statement::Int(int col) const {
+std::int64_t SqliteStatement::Int(int col) const {
   return sqlite3_column_int64(stmt_, col);
 }
 
-double Statement::Float(int col) const {
+double SqliteStatement::Float(int col) const {
   return sqlite3_column_double(stmt_, col);
 }
 
-Transaction::Transaction(SqliteDb& db, Kind kind) : db_(db) {
-  db_.Exec(kind == kWrite ? "begin immediate" : "begin");
+void SqliteDb::UseClock(const ServerClock* clock) {
+  RegisterSqlFunctions(db_, clock);
 }
 
-Transaction::~Transaction() {
-  if (open_) sqlite3_exec(db_.Handle(), "rollback", nullptr, nullptr, nullptr);
+int SqliteDb::StoredSchemaVersion() {
+  return PragmaInt(*this, "user_version");
 }
 
-void Transaction::Commit() {
-  db_.Exec("commit");
-  open_ = false;
+bool SqliteDb::HasForeignTables() {
+  Statement s = Prepare("select 1 from sqlite_master limit 1");
+  return s.Step() && PragmaInt(*this, "application_id") != kApplicationId;
+}
+
+void SqliteDb::MarkSchema(int version) {
+  Exec("pragma application_id=" + std::to_string(kApplicationId));
+  Exec("pragma user_version=" + std::to_string(version));
 }
 
 }  // namespace zid::coord

@@ -1,7 +1,7 @@
 #pragma once
-// A thin owner of one SQLite connection, its prepared statements and its transactions.
-// Every failure raises zid::Error with SQLite's own message, so services can turn it into
-// a refusal text and the transaction guard rolls back on the way out.
+// The storage on one SQLite file: a connection, its prepared statements and transactions.
+// Every failure raises SqliteError with SQLite's own message (in Chinese for what a user may
+// meet), so services can turn it into a refusal and the transaction guard rolls back.
 
 #include <sqlite3.h>
 
@@ -9,11 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/errors.h"
+#include "coordinator/database.h"
 
 namespace zid::coord {
-
-class Statement;
 
 // How long a statement waits for another connection's write lock before it gives up.
 inline constexpr int kBusyMilliseconds = 5000;
@@ -32,7 +30,38 @@ class SqliteError : public Error {
   int code_;
 };
 
-class SqliteDb {
+class ServerClock;
+// zid_left(text, n), len(text), getdate(); getdate() answers `clock` (see ServerClock).
+void RegisterSqlFunctions(sqlite3* db, const ServerClock* clock);
+
+class SqliteStatement : public StatementImpl {
+ public:
+  SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  ~SqliteStatement() override;
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+  sqlite3_stmt* Handle() const { return stmt_; }
+  void Bind(int index, std::string_view text) override;
+  void Bind(int index, std::int64_t value) override;
+  void Bind(int index, double value) override;
+  void BindNull(int index) override;
+  bool Step() override;
+  void Reset() override;
+  int ColumnCount() const override;
+  bool IsNull(int col) const override;
+  std::string_view TextView(int col) const override;
+  std::int64_t Int(int col) const override;
+  double Float(int col) const override;
+  void AppendRows(PacketBuilder& out) override;
+  PacketPtr ReadAll(const QueryLimits& bounds) override;
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_;
+};
+
+class SqliteDb : public Database {
  public:
   // kReadOnly never writes the file; kImmutable also takes no lock and makes no -shm file,
   // for a WAL file nobody is writing.
@@ -40,83 +69,38 @@ class SqliteDb {
   // Opens the file: read-write, creating it when missing, or for reading only. Raises Error
   // when it cannot.
   explicit SqliteDb(const std::string& path, Access access = Access::kReadWrite);
-  ~SqliteDb();
+  ~SqliteDb() override;
   SqliteDb(const SqliteDb&) = delete;
   SqliteDb& operator=(const SqliteDb&) = delete;
 
   sqlite3* Handle() const { return db_; }
-  // Runs one or more statements that return no rows.
-  void Exec(std::string_view sql);
-  Statement Prepare(std::string_view sql);
-  bool TableExists(std::string_view name);
   std::int64_t LastInsertRowId() const;
   int Changes() const;
   std::string Message() const;  // the connection's latest error text
 
+  Backend Kind() const override { return Backend::kSqlite; }
+  std::string Name() const override { return path_; }
+  void Exec(std::string_view sql) override;
+  Statement Prepare(std::string_view sql) override;
+  Statement PrepareInsert(std::string_view table, const std::vector<std::string>& columns) override;
+  bool TableExists(std::string_view name) override;
+  // BEGIN IMMEDIATE to write: writers exclude each other; a plain BEGIN to read.
+  void Begin(TxKind kind) override;
+  void Commit() override;
+  void Rollback() noexcept override;
+  std::string_view RowLock() const override { return {}; }
+  void LockForWriting(std::string_view) override {}
+  PacketPtr RunClientQuery(std::string_view sql, const QueryLimits& limits) override;
+  void UseClock(const ServerClock* clock) override;
+  // PRAGMA user_version, and PRAGMA application_id for ours.
+  int StoredSchemaVersion() override;
+  bool HasForeignTables() override;
+  void ExecSchema(std::string_view ddl) override { Exec(ddl); }
+  void MarkSchema(int version) override;
+
  private:
+  std::string path_;
   sqlite3* db_ = nullptr;
-};
-
-class Statement {
- public:
-  Statement() = default;
-  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
-  ~Statement();
-  Statement(Statement&& o) noexcept;
-  Statement& operator=(Statement&& o) noexcept;
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  sqlite3_stmt* Handle() const { return stmt_; }
-  explicit operator bool() const { return stmt_ != nullptr; }
-
-  // Parameters count from 1. Texts are copied, so temporaries may be bound.
-  Statement& Bind(int index, std::string_view text);
-  Statement& Bind(int index, std::int64_t value);
-  Statement& Bind(int index, int value) { return Bind(index, std::int64_t{value}); }
-  Statement& Bind(int index, double value);
-  Statement& BindNull(int index);
-  // Binds the values to parameters 1, 2, ... in order.
-  template <class... Ts>
-  Statement& BindAll(const Ts&... values) {
-    int i = 0;
-    (Bind(++i, values), ...);
-    return *this;
-  }
-
-  // True while a row is available; false when done. Raises Error on failure.
-  bool Step();
-  // Step() to the end, for statements that return no rows.
-  void Run();
-  // Makes the statement ready to run again; bindings are kept.
-  void Reset();
-
-  int ColumnCount() const;
-  bool IsNull(int col) const;
-  std::string Text(int col) const;
-  std::string_view TextView(int col) const;
-  std::int64_t Int(int col) const;
-  double Float(int col) const;
-
- private:
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* stmt_ = nullptr;
-};
-
-// Begins on construction (BEGIN IMMEDIATE to write; a plain BEGIN for a consistent read of
-// several statements); rolls back on destruction unless committed.
-class Transaction {
- public:
-  enum Kind { kWrite, kRead };
-  explicit Transaction(SqliteDb& db, Kind kind = kWrite);
-  ~Transaction();
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-  void Commit();
-
- private:
-  SqliteDb& db_;
-  bool open_ = true;
 };
 
 }  // namespace zid::coord

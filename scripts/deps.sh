@@ -10,6 +10,9 @@ ZID_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config
                     python3
                     libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc
                     libsodium-dev openssl python3-grpcio python3-protobuf python3-msgpack)
+# The coordinator on PostgreSQL: libpq to build it, and the server's programs (initdb,
+# pg_ctl) for the throwaway cluster the tests start.
+ZID_BUILD_PACKAGES+=(libpq-dev postgresql-15)
 # The Qt backend and the desktop host: Qt Widgets, its platform plugins (xcb for a display,
 # offscreen for tests and screenshots), a font with Chinese glyphs, and a virtual display
 # for trying the host without a screen.

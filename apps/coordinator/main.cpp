@@ -2,8 +2,9 @@
 //   demo  --db FILE [--goods N] [--unit-type CODE] [--today YYYYMMDD]
 //   query --db FILE "SQL"
 //   price --db FILE --goods CODE --dept CODE --at "YYYY-MM-DD HH:MM"
-//   serve --listen HOST:PORT --db FILE [--tls-cert FILE --tls-key FILE] [...]
-//   passwd --db FILE --employee CODE
+//   serve --listen HOST:PORT --db FILE|URL [--tls-cert FILE --tls-key FILE] [...]
+//   passwd --db FILE|URL --employee CODE
+//   migrate --from FILE --to postgresql://... [--replace]
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "coordinator/database.h"
 #include "coordinator/embedded_coordinator.h"
+#include "coordinator/migrate.h"
 #include "coordinator/price_query.h"
 #include "coordinator/reading.h"
 #include "coordinator/served_coordinator.h"
@@ -36,6 +39,7 @@ constexpr const char* kUsage =
     "  price  查询某一时刻的执行价格\n"
     "  serve  作为网络服务器提供协调服务\n"
     "  passwd 设置职员登录网络服务器的密码\n"
+    "  migrate  把 SQLite 数据库文件的数据迁移到 PostgreSQL\n"
     "每个命令都可以加 --help 查看说明。\n";
 
 constexpr const char* kDemoHelp =
@@ -55,10 +59,10 @@ constexpr const char* kPriceHelp =
     "  输出该时刻商品在部门的执行价格：正常售价，或覆盖该时刻的已执行限时限量价格。\n";
 
 constexpr const char* kServeHelp =
-    "用法: zid-coordinator serve --listen HOST:PORT --db FILE [选项]\n"
+    "用法: zid-coordinator serve --listen HOST:PORT --db FILE|URL [选项]\n"
     "  在网络上提供协调服务（gRPC），每个连接以职员身份登录。\n"
     "  --listen HOST:PORT     监听地址；端口 0 表示任选一个空闲端口\n"
-    "  --db FILE              数据库文件\n"
+    "  --db FILE|URL          数据库文件，或 PostgreSQL 连接 URI（postgresql://...）\n"
     "  --tls-cert FILE        TLS 证书（PEM）；与 --tls-key 一起给出\n"
     "  --tls-key FILE         TLS 私钥（PEM）\n"
     "                         不给证书时只能在本机回环地址（127.0.0.1、::1、localhost）上监听\n"
@@ -68,9 +72,15 @@ constexpr const char* kServeHelp =
     "  收到 SIGINT 或 SIGTERM 时停止。\n";
 
 constexpr const char* kPasswdHelp =
-    "用法: zid-coordinator passwd --db FILE --employee CODE\n"
+    "用法: zid-coordinator passwd --db FILE|URL --employee CODE\n"
     "  设置职员登录网络服务器的密码（至少 6 个字符）。在终端上输入两次，不回显；\n"
     "  标准输入不是终端时读取它的第一行。\n";
+
+constexpr const char* kMigrateHelp =
+    "用法: zid-coordinator migrate --from FILE --to postgresql://... [--replace]\n"
+    "  把一个 SQLite 数据库文件的全部数据（含各月单据表）复制到 PostgreSQL 数据库，\n"
+    "  在一个事务中完成：失败时目标数据库保持原样。文件只读不写。\n"
+    "  --replace   目标数据库中已有本系统的数据时，先删除它们再迁移\n";
 
 struct Args {
   std::map<std::string, std::string> options;
@@ -84,6 +94,8 @@ Args Parse(int argc, char** argv, int from) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       a.help = true;
+    } else if (arg == "--replace") {
+      a.options["replace"] = "1";
     } else if (arg.starts_with("--")) {
       if (i + 1 >= argc) throw zid::Error("选项 " + arg + " 缺少值");
       a.options[arg.substr(2)] = argv[++i];
@@ -175,14 +187,20 @@ int Price(const Args& a) {
   return 0;
 }
 
+// The server and passwd work on an installation's database: a file they would create is a
+// mistyped name. A PostgreSQL database is checked when it is opened.
+void CheckExists(const std::string& db) {
+  if (!zid::coord::IsPostgresUrl(db) && !std::filesystem::exists(db))
+    throw zid::Error("数据库文件 " + db + " 不存在");
+}
+
 int Serve(const Args& a) {
   CheckKnown(
       a, {"listen", "db", "tls-cert", "tls-key", "idle-minutes", "login-delay-ms", "max-calls"});
   zid::server::ServeOptions o;
   o.listen = Need(a, "listen");
   o.database = Need(a, "db");
-  if (!std::filesystem::exists(o.database))
-    throw zid::Error("数据库文件 " + o.database + " 不存在");
+  CheckExists(o.database);
   const auto number = [&](const char* name, int fallback) {
     return a.options.contains(name) ? zid::ParseInt32(a.options.at(name)) : fallback;
   };
@@ -202,13 +220,23 @@ int Serve(const Args& a) {
 int Passwd(const Args& a) {
   CheckKnown(a, {"db", "employee"});
   const std::string db = Need(a, "db"), employee = Need(a, "employee");
-  if (!std::filesystem::exists(db)) throw zid::Error("数据库文件 " + db + " 不存在");
-  auto coor = zid::OpenEmbeddedCoordinator(db);
+  CheckExists(db);
+  auto coor = zid::OpenCoordinator(db);
   zid::IServedCoordinator* served = zid::ServedCoordinator(*coor);
   served->PasswordHash(employee);  // refuses an unknown employee before asking
   const std::string password = zid::server::ReadNewPassword(std::cin, std::cerr);
   served->SetPasswordHash(employee, zid::server::HashPassword(password));
   std::cout << "已设置职员 " << employee << " 的密码\n";
+  return 0;
+}
+
+int Migrate(const Args& a) {
+  CheckKnown(a, {"from", "to", "replace"});
+  if (!a.positional.empty()) throw zid::Error("多余的参数 " + a.positional[0]);
+  const std::string from = Need(a, "from"), to = Need(a, "to");
+  const zid::MigrationResult r = zid::MigrateToPostgres(from, to, a.options.contains("replace"));
+  std::cout << "已把 " << from << " 的 " << r.tables << " 张表、" << r.rows
+            << " 行数据迁移到 PostgreSQL\n";
   return 0;
 }
 
@@ -223,6 +251,7 @@ int main(int argc, char** argv) {
     if (command == "price") return args.help ? (std::cout << kPriceHelp, 0) : Price(args);
     if (command == "serve") return args.help ? (std::cout << kServeHelp, 0) : Serve(args);
     if (command == "passwd") return args.help ? (std::cout << kPasswdHelp, 0) : Passwd(args);
+    if (command == "migrate") return args.help ? (std::cout << kMigrateHelp, 0) : Migrate(args);
     if (command == "--help" || command == "-h" || command == "help") {
       std::cout << kUsage;
       return 0;

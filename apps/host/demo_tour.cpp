@@ -8,9 +8,11 @@
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
+#include <vector>
 
 #include "host_window.h"
 #include "platform/form.h"
+#include "platform/string_grid.h"
 #include "qt/form_view.h"
 #include "qt/qt_ui.h"
 
@@ -76,16 +78,41 @@ class Tour {
   }
   // Keys as the user presses them: to the module window's focused control (the form
   // itself when none is).
-  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {},
+             int settle = 100) {
+    // A box a key shows unexpectedly is closed, so the tour goes on rather than waits.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    guard.start(2000);
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
       Form* form = host_.ModuleWindow();
       FormView* view = form ? host_.Ui().ViewOf(*form) : nullptr;
       if (!view) return;
       Binding* b = form->ActiveControl() ? view->BindingOf(form->ActiveControl()) : nullptr;
-      QKeyEvent e(type, key, modifiers);
+      QKeyEvent e(type, key, modifiers, text);
       QCoreApplication::sendEvent(b ? b->FocusWidget() : view->Window(), &e);
     }
-    Settle(100);
+    Settle(settle);
+  }
+  // Digits and points typed one by one.
+  void Type(const QString& text) {
+    for (QChar c : text) {
+      const auto key =
+          c == '.' ? Qt::Key_Period : static_cast<Qt::Key>(Qt::Key_0 + (c.unicode() - '0'));
+      Press(key, {}, QString(c), 20);
+    }
+  }
+  // Arrow keys on the focused grid until its cell (col, row) is current.
+  void ToCell(const char* grid, int col, int row) {
+    Form* form = host_.ModuleWindow();
+    auto* g = form ? dynamic_cast<StringGrid*>(form->FindComponent(grid)) : nullptr;
+    for (int guard = 0; g && g->Row() != row && guard < 60; ++guard)
+      Press(g->Row() < row ? Qt::Key_Down : Qt::Key_Up, {}, {}, 20);
+    for (int guard = 0; g && g->Col() != col && guard < 60; ++guard)
+      Press(g->Col() < col ? Qt::Key_Right : Qt::Key_Left, {}, {}, 20);
   }
   void Click(const char* control, const QString& shot, const QString& answer) {
     Step(
@@ -93,6 +120,40 @@ class Tour {
           if (auto* b = qobject_cast<QAbstractButton*>(WidgetOf(control))) b->click();
         },
         shot, answer);
+  }
+
+  // Runs `action`, which shows boxes or dialogs one after the other: each is saved as its
+  // step's shot (when named) and then has the buttons whose captions start with the step's
+  // answers clicked, in order.
+  struct Modal {
+    QString shot;
+    QStringList answers;
+  };
+  void Modals(const std::function<void()>& action, const std::vector<Modal>& steps) {
+    QTimer timer;
+    timer.setInterval(400);
+    size_t next = 0;
+    QWidget* last = nullptr;
+    QObject::connect(&timer, &QTimer::timeout, qApp, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box || box == last || next >= steps.size()) return;
+      last = box;
+      const Modal& step = steps[next++];
+      Settle(100);
+      if (!step.shot.isEmpty()) Save(box, step.shot);
+      for (const QString& answer : step.answers) {
+        for (auto* b : box->findChildren<QAbstractButton*>()) {
+          if (b->text().startsWith(answer) && b->isVisible()) {
+            b->click();
+            break;
+          }
+        }
+      }
+    });
+    timer.start();
+    action();
+    timer.stop();
+    Settle();
   }
 
   QStringList shots;
@@ -137,6 +198,13 @@ QStringList RunDemoTour(HostWindow& host, const QString& folder) {
   tour.Click("tbnsp", "", "");
   tour.Save(&host, "11-goods-tree.png");
   tour.Click("tbnsp", "", "");
+  // Executing the bill shown: its policies found rows; the first tab is previewed, then the
+  // execution is cancelled.
+  tour.Modals(
+      [&tour] {
+        if (auto* b = qobject_cast<QAbstractButton*>(tour.WidgetOf("btnExeBill"))) b->click();
+      },
+      {{"", {"是"}}, {"14-policy-dialog.png", {"预", "取"}}});
   // The host's close box asks as the window's own exit command does; "否" stays.
   tour.Step([&host] { host.close(); }, "12-leave-question.png", "否");
   // Qt's own file dialog, in Chinese, with the text files first.
@@ -154,6 +222,36 @@ QStringList RunDemoTour(HostWindow& host, const QString& folder) {
   tour.Step([&host] { host.OpenModule("input"); }, "05-adjustment.png", "确");
   Settle(300);
   tour.Save(&host, "06-main-input.png");
+  // A clerk enters three goods by code (the entry row's code cell, left with Right) and
+  // prices each in its first two departments: the special supply price with tax and the
+  // limited price; then goes back to the second goods.
+  QApplication::setActiveWindow(&host);
+  struct Priced {
+    const char* code;
+    const char* supply[2];
+    const char* limited[2];
+  };
+  for (const Priced& p : {Priced{"01010001", {"2.60", "2.65"}, {"3.50", "3.60"}},
+                          Priced{"01020001", {"4.20", "4.30"}, {"5.80", "5.90"}},
+                          Priced{"01030001", {"1.90", "1.95"}, {"2.80", "2.70"}}}) {
+    tour.Press(Qt::Key_1, Qt::ControlModifier);
+    tour.Press(Qt::Key_Left);
+    tour.Type(p.code);
+    tour.Press(Qt::Key_Right);
+    tour.Press(Qt::Key_2, Qt::ControlModifier);
+    for (int line = 0; line < 2; ++line) {
+      tour.ToCell("acg_bm", 23, 2 + line);  // the supply price with tax
+      tour.Type(p.supply[line]);
+      tour.ToCell("acg_bm", 32, 2 + line);  // the limited price
+      tour.Type(p.limited[line]);
+    }
+    tour.Press(Qt::Key_Left);
+  }
+  tour.Press(Qt::Key_1, Qt::ControlModifier);
+  tour.Press(Qt::Key_Up);
+  tour.Press(Qt::Key_Up);
+  Settle(300);
+  tour.Save(&host, "15-priced-bill.png");
   host.CloseModule();
   Settle();
   return tour.shots;

@@ -26,20 +26,9 @@ std::string TempFolder() {
 
 }  // namespace
 
-std::string Dept(int d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "B%03d", d + 1);
-  return buf;
-}
-
 std::string MakeDatabase(const std::string& name) {
   const std::string path = TempFolder() + "/" + name;
-  SeedDemoDatabase(path, DemoOptions{kGoods, "01", "20240115"});
-  std::string sql = "begin;";
-  for (int d = 0; d < kDepts; ++d)
-    sql += "insert into tbbmda values('" + Dept(d) + "','测试门店" + std::to_string(d + 1) +
-           "',1); insert into tbdjbmfldz values('03','" + Dept(d) + "');";
-  ExecuteSetupSql(path, sql + "commit;");
+  MakeBillDatabase(path);
   return path;
 }
 

@@ -1,21 +1,19 @@
 #pragma once
 // The databases of the coordinator's benchmarks, made once per run in a temporary folder that
-// goes at exit: the demo with 2,000 goods and 50 more stores, and the same with 1,000,000
+// goes at exit: the big bill's (the demo with 2,000 goods and 50 more stores), and the same with 1,000,000
 // prices in effect; and random questions of the price in effect over it.
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "support/coordinator_big_bill.h"
+
 namespace zid::bench {
 
-inline constexpr int kGoods = 2000;
-inline constexpr int kDepts = 50;
 inline constexpr double kPricesInEffect = 2000.0 * kDepts * 10;
 
-// The code of the d-th added store ("B001" up).
-std::string Dept(int d);
-// A demo database named `name` with 2,000 goods and 50 more stores in category 03.
+// MakeBillDatabase's database named `name` in the folder.
 std::string MakeDatabase(const std::string& name);
 // 2,000 goods x 50 stores x 10 time slots of prices in effect (made once).
 std::string PriceDatabase();

@@ -7,8 +7,8 @@
 
 namespace zid {
 
-// Runs setup statements (any SQL, writes included; SQLite dialect) directly on the file.
-// Throws zid::Error with the database's message.
-void ExecuteSetupSql(const std::string& path, const std::string& sql);
+// Runs setup statements (any SQL, writes included, in the engine's own dialect) directly on
+// the file or PostgreSQL database. Throws zid::Error with the database's message.
+void ExecuteSetupSql(const std::string& fileOrUrl, const std::string& sql);
 
 }  // namespace zid

@@ -165,7 +165,9 @@ void ScenarioRun::Select(const Command& c, Form& form) {
     if (!node) return Stop(c.line, "a node " + Quote(item) + " in " + Describe(*tree), "none");
     tree->UserSelect(*node);
   } else if (auto* date = dynamic_cast<DatePicker*>(comp)) {
-    date->UserSetDate(item);
+    // The user picks the date in the picker, which takes the focus as a click does; a later
+    // `focus` elsewhere leaves it and runs its exit handler.
+    if (date->UserFocus()) date->UserSetDate(item);
   } else {
     Stop(c.line, "a combo box, tab control, drop-down cell, list, tree or date picker",
          Describe(*comp));
@@ -197,6 +199,18 @@ void ScenarioRun::Check(const Command& c, Form& form) {
   } else {
     Stop(c.line, "a tree or check list", Describe(*comp));
   }
+}
+
+void ScenarioRun::Expand(const Command& c, Form& form) {
+  const auto t = Find(form, c.args[0], c.line);
+  if (!t) return;
+  auto* tree = dynamic_cast<TreeView*>(t->component);
+  if (!tree) return Stop(c.line, "a tree", Describe(*t->component));
+  if (!Reachable(*tree, c.line, "to expand a node of")) return;
+  TreeNode* node = tree->FindNode(c.args[1].text);
+  if (!node)
+    return Stop(c.line, "a node " + Quote(c.args[1].text) + " in " + Describe(*tree), "none");
+  tree->UserExpand(*node);
 }
 
 void ScenarioRun::Drag(const Command& c, Form& form) {

@@ -73,6 +73,9 @@ void ScenarioRun::ExpectReport(const Command& c, const std::string& property) {
   const std::string& expected = c.args[1].text;
   const std::string label = "report." + property + " " + Quote(expected);
   const auto& reports = ui_.Reports();
+  if (property == "count")
+    return Verify(c.line, std::to_string(reports.size()) == expected, label,
+                  Quote(std::to_string(reports.size())));
   if (reports.empty()) return Verify(c.line, false, label, "no report was printed or previewed");
   const ScriptedUi::MadeReport& made = reports.back();
   std::string value;

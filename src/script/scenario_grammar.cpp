@@ -113,7 +113,7 @@ void CheckExpect(const Command& c) {
   const Token& what = c.args[0];
   if (const auto ref = SplitPropertyRef(what)) {
     if (IsReportRef(*ref)) {
-      constexpr std::string_view usage = "expect report.title|pages|rows|printed \"VALUE\"";
+      constexpr std::string_view usage = "expect report.title|pages|rows|printed|count \"VALUE\"";
       const auto& known = ReportProperties();
       if (std::find(known.begin(), known.end(), ref->property) == known.end())
         Fail("usage: " + std::string(usage));
@@ -220,7 +220,7 @@ const std::vector<std::string_view>& KnownProperties() {
 }
 
 const std::vector<std::string_view>& ReportProperties() {
-  static const std::vector<std::string_view> known = {"title", "pages", "rows", "printed"};
+  static const std::vector<std::string_view> known = {"title", "pages", "rows", "printed", "count"};
   return known;
 }
 
@@ -282,6 +282,10 @@ void CheckCommand(const Command& c, bool inBlock) {
     NeedText(c, 1, "select NAME \"ITEM\"");
   } else if (v == "check") {
     CheckCheck(c);
+  } else if (v == "expand") {
+    Count(c, 2, 2, "expand NAME \"NODE\"");
+    NeedName(c, 0, "expand NAME \"NODE\"");
+    NeedText(c, 1, "expand NAME \"NODE\"");
   } else if (v == "drag") {
     Count(c, 2, 2, "drag NAME PIXELS");
     NeedName(c, 0, "drag NAME PIXELS");

@@ -96,6 +96,7 @@ void ScenarioRun::Execute(const Command& c, Form* scope) {
   if (v == "type") return Type(c, *form);
   if (v == "select") return Select(c, *form);
   if (v == "check") return Check(c, *form);
+  if (v == "expand") return Expand(c, *form);
   if (v == "drag") return Drag(c, *form);
   Stop(c.line, "a command", "\"" + v + "\"");
 }

@@ -67,6 +67,7 @@ class ScenarioRun {
   void Type(const Command& c, Form& form);
   void Select(const Command& c, Form& form);
   void Check(const Command& c, Form& form);
+  void Expand(const Command& c, Form& form);
   void Drag(const Command& c, Form& form);
   void Lookup(const Command& c);
 

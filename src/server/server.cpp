@@ -47,7 +47,7 @@ CoordinatorServer::CoordinatorServer(const ServeOptions& options) {
   const wire::HostPort where = wire::SplitAddress(options.listen);
   const auto credentials = Credentials(options, where);
   encrypted_ = !options.certFile.empty();
-  service_ = std::make_unique<CoordinatorService>(OpenEmbeddedCoordinator(options.database),
+  service_ = std::make_unique<CoordinatorService>(OpenCoordinator(options.database),
                                                   options.database, options.limits);
   grpc::ServerBuilder builder;
   int port = 0;

@@ -44,6 +44,12 @@ struct BillState {
   // Set while the goods grid is refilled or a goods line removed: goods row changes then
   // skip the detail switch.
   bool batchFilling = false;
+
+  // ---- what the detail grids and the note memo show: the current goods line's, except
+  // when an entry by leaving a cell moved on to another row meanwhile; the grids and the
+  // memo are written back to the goods and the row they show
+  std::string detailGoods;  // the goods of the detail grids ("" for none)
+  int noteRow = 1;          // the goods-grid row whose note the memo shows
 };
 
 // Sets a flag for one scope, and clears it however the scope ends.

@@ -36,6 +36,8 @@ namespace rows {
 struct ColumnField;
 }
 
+class BusyWindow;
+class TFrmClHint;
 class TFrmSelectBM;
 class TFrmSelectBill;
 class TFrmTjlx;
@@ -134,17 +136,44 @@ class TFrmTenorPrice : public TFrmBase {
   void StoreSuppliers();
   // The goods grid's row change: checks the old line, stores its details, shows the new ones.
   void acg_spRowChanging(int oldRow, int newRow, bool& allow);
+  // Stores the details and the note shown, and shows those of goods row `newRow`.
+  void SwitchDetails(int newRow);
+  // The note memo shows the pricing note of a goods row; its text goes back to that row.
+  void ShowLineNote(int row);
+  void KeepLineNote();
 
   // ---- commands/price_lines.cpp: the department grid's price cells
   // Input tax rate of a goods row (0: the current one), as a fraction (13% gives 0.13).
   double GoodsTaxRate(int goodsRow) const;
   void ShowOriginalPriceRow(int row, int goodsRow);
   bool CheckGoodsLine(int goodsRow);
-  void ValidatePriceCell(int row, int col);
   void acg_bmCanEditCell(int row, int col, bool& canEdit) const;
   void acg_bmCellChanging(int oldRow, int oldCol, int newRow, int newCol, bool& allow);
   // The first goods-grid row whose goods code is empty (the entry row).
   int EntryRow() const;
+
+  // ---- commands/price_edits.cpp: a price cell's value, its keys, fill down, the date span
+  // Refuses the value with an error (Error) or after an information (Abort).
+  void ValidatePriceCell(int row, int col);
+  void acg_bmKeyDown(KeyCode& key, ShiftState shift);
+  void acg_bmKeyPress(char32_t& key);
+  void dtpqsExit();
+  void dtpjsExit();
+
+  // ---- commands/goods_entry.cpp: a goods enters the bill
+  // Refusals end with Abort after their message; see the definitions for the checks. The
+  // code is taken by value: a cell's text would not outlive the rows the entry inserts.
+  void EnterGoods(int row, std::string code);
+  bool IsStoreAdjustable(const std::string& code);
+  void FetchGoodsInfo(int row, std::string code);
+  // The goods of a goods packet from record `first` to its end as new lines, without their
+  // department lines or details (an import's goods).
+  void AppendGoodsRows(const DataPacket& goods, size_t first = 0);
+
+  // ---- commands/goods_typing.cpp: keys and cell changes of the goods grid
+  void acg_spKeyDown(KeyCode& key, ShiftState shift);
+  void acg_spKeyPress(char32_t& key);
+  void acg_spCellChanging(int oldRow, int oldCol, int newRow, int newCol, bool& allow);
 
   // ---- commands/goods_lines.cpp
   void acg_spCanEditCell(int row, int col, bool& canEdit) const;
@@ -171,9 +200,25 @@ class TFrmTenorPrice : public TFrmBase {
   // ---- commands/adjust_type.cpp
   void btndqClick();
 
+  // ---- commands/save.cpp: the shared handler of btnSaveBill and btnExeBill, saving
+  void btnExeBillClick(Control& sender);
+  // Refusals and a failed request end with Abort after their message.
+  void SaveBill();
+  void AfterSave();
+
+  // ---- commands/execute.cpp: the execution policies, executing
+  // The policy check after a save (`savedNow`) or before executing: true when the command
+  // goes on. The busy window is hidden when the dialog or a message shows.
+  bool PassPolicies(BusyWindow& busy, std::unique_ptr<TFrmClHint>& dialog, bool savedNow);
+
+  // ---- commands/delete_bill.cpp
+  void btnDelBillClick();
+
   // ---- commands/goods_tree.cpp
   void BuildGoodsTree();
   void tv_goodsExpanding(TreeNode& node, bool& allow);
+  // "编辑当前商品": the selected tree node enters the bill.
+  void N7Click();
 
   // ---- commands/keys.cpp: the keyboard map and the toolbar's small commands
   void FormKeyDown(KeyCode& key, ShiftState shift);
@@ -209,6 +254,7 @@ class TFrmTenorPrice : public TFrmBase {
   // window/handlers.cpp
   void BindHandlers();
   void BindCommands();
+  void BindBillCommands();
   void BindGrids();
   void BindPanels();
   // window/create.cpp: creation step by step
@@ -234,6 +280,12 @@ class TFrmTenorPrice : public TFrmBase {
   void MoveToBill(CallProcCode code, const char* edgeMessage);
   void StoreDetail(const StringGrid& grid, int goodsCol, ClientDataSet& records,
                    std::span<const rows::ColumnField> columns);
+  // commands/goods_entry.cpp, commands/goods_typing.cpp, commands/price_edits.cpp
+  [[noreturn]] void RefuseGoods(int row);
+  void FillGoodsLine(int row, const DataPacket& goods, size_t record);
+  bool GoodsOnOtherLine(int row, const std::string& code) const;
+  void LookupGoodsAt(int row, int col);
+  void FillPriceDown();
   // The trimmed text of the bill number edit, which stored records carry.
   std::string BillNoText() const;
   void FormatGoodsTaxRates();
@@ -241,6 +293,12 @@ class TFrmTenorPrice : public TFrmBase {
   bool LoadAdjustLists();
   void ShowTab(const std::string& tab);
   void FocusKey(int digit);
+  // commands/save.cpp, commands/execute.cpp
+  void SavePath();
+  void ExecutePath();
+  void StoreBillHeader(const std::string& billNo);
+  void StoreGoodsLines(const std::string& billNo);
+  bool SendBill(Variant& reply);
 
   // The bill's data sets and the window's auxiliary ones (window/data_sets.cpp).
   ClientDataSet cdszb{"cdszb"}, cdssp{"cdssp"}, cdslsdzb{"cdslsdzb"}, cdstm{"cdstm"},

@@ -15,8 +15,9 @@ class BasicServicesTest : public CoordinatorTest {
     return args[0].AsText();
   }
 };
+ZID_ON_BOTH_BACKENDS(BasicServicesTest);
 
-TEST_F(BasicServicesTest, DialectAndPinnedDates) {
+TEST_P(BasicServicesTest, DialectAndPinnedDates) {
   std::vector<Variant> none;
   EXPECT_EQ(Coor().Invoke(dispid::GetDBType, none).AsText(), "SQLSERVER");
   EXPECT_EQ(One(dispid::GetCurYearMonth), "202401");
@@ -27,14 +28,14 @@ TEST_F(BasicServicesTest, DialectAndPinnedDates) {
   EXPECT_EQ(Scalar("select substr(getdate(),1,10)"), "2024-01-15");
 }
 
-TEST_F(BasicServicesTest, TheRealClockWhenNothingIsPinned) {
+TEST_P(BasicServicesTest, TheRealClockWhenNothingIsPinned) {
   ExecuteSetupSql(Db(), "delete from tbZidSetting where f_key='today'");
   const std::string today = One(dispid::GetCurDate);
   EXPECT_EQ(today.size(), 8u);
   EXPECT_NE(today, kToday);
 }
 
-TEST_F(BasicServicesTest, EmployeeNames) {
+TEST_P(BasicServicesTest, EmployeeNames) {
   std::vector<Variant> args{Variant(1), Variant(demo::kHeadOfficeOperator)};
   ASSERT_TRUE(Call(dispid::GetBaseInfo, args));
   const PacketPtr p = args[1].Packet();
@@ -48,7 +49,7 @@ TEST_F(BasicServicesTest, EmployeeNames) {
   EXPECT_FALSE(Call(dispid::GetBaseInfo, otherCode));
 }
 
-TEST_F(BasicServicesTest, ParametersOfHeadOfficeAndStoreInstallations) {
+TEST_P(BasicServicesTest, ParametersOfHeadOfficeAndStoreInstallations) {
   auto params = [&] {
     std::vector<Variant> args{Variant()};
     EXPECT_TRUE(Call(dispid::GetSysParams, args));
@@ -73,7 +74,7 @@ TEST_F(BasicServicesTest, ParametersOfHeadOfficeAndStoreInstallations) {
   EXPECT_EQ(store["mdzdysj"], "1");
 }
 
-TEST_F(BasicServicesTest, AMissingAccountingMonthIsReported) {
+TEST_P(BasicServicesTest, AMissingAccountingMonthIsReported) {
   ExecuteSetupSql(Db(), "delete from tbSysMsg where f_Csmc='dqny'");
   std::vector<Variant> args{Variant()};
   EXPECT_FALSE(Call(dispid::GetCurYearMonth, args));

@@ -15,12 +15,12 @@ namespace {
 class BillExecuteTest : public BillTest {
  protected:
   std::string Prices(const std::string& goods, const std::string& dept) {
-    const PacketPtr p = Query(
-        "select f_qssj||'-'||f_jssj||'@'||f_xsxl_xsdj from tbxsxljg where "
-        "f_spbm='" +
-        goods + "' and f_bmbm='" + dept + "' order by f_id");
+    const PacketPtr p =
+        Query("select f_qssj||'-'||f_jssj, f_xsxl_xsdj from tbxsxljg where f_spbm='" + goods +
+              "' and f_bmbm='" + dept + "' order by f_id");
     std::string out;
-    for (const auto& s : Column(*p, p->Fields()[0].name)) out += (out.empty() ? "" : " ") + s;
+    for (size_t r = 0; r < p->RowCount(); ++r)
+      out += (out.empty() ? "" : " ") + p->AsText(r, 0) + "@" + p->AsText(r, 1);
     return out;
   }
   coord::PriceInEffect PriceAt(const std::string& goods, const std::string& dept,
@@ -29,8 +29,9 @@ class BillExecuteTest : public BillTest {
     return q.At(goods, dept, date, time);
   }
 };
+ZID_ON_BOTH_BACKENDS(BillExecuteTest);
 
-TEST_F(BillExecuteTest, LinesBecomePricesInEffectAndTheBillIsExecuted) {
+TEST_P(BillExecuteTest, LinesBecomePricesInEffectAndTheBillIsExecuted) {
   ASSERT_TRUE(Execute("0000000002", "8002")) << lastMessage_;
   EXPECT_EQ(Scalar("select f_zxbz||f_zxrbm||f_zxrq from tb202401_spdj_zb where f_djh='0000000002'"),
             "1800220240115");
@@ -41,7 +42,7 @@ TEST_F(BillExecuteTest, LinesBecomePricesInEffectAndTheBillIsExecuted) {
   EXPECT_EQ(lastMessage_, "单据 0000000002 已执行，不能再次执行！");
 }
 
-TEST_F(BillExecuteTest, ALaterLineReplacesOverlappingOnesOnly) {
+TEST_P(BillExecuteTest, ALaterLineReplacesOverlappingOnesOnly) {
   // The demo's executed bill priced 01010001 at 0001 from 22:00 to 02:00.
   EXPECT_EQ(Prices("01010001", "0001"), "2200-0200@3.1");
   const std::string a = StoreNew(BillArray("8001", {"01010001"},
@@ -57,11 +58,11 @@ TEST_F(BillExecuteTest, ALaterLineReplacesOverlappingOnesOnly) {
                           {"01010001", "0003", 1, 3.0, "0800", "0900", "20240201", "20240210"}}));
   ASSERT_TRUE(Execute(b)) << lastMessage_;
   // a separate time of day, and separate dates, leave the earlier lines in place
-  EXPECT_EQ(Prices("01010001", "0001"), "0100-0300@3.3 1200-1400@3.0");
-  EXPECT_EQ(Prices("01010001", "0003"), "0800-1000@3.2 0800-0900@3.0");
+  EXPECT_EQ(Prices("01010001", "0001"), "0100-0300@3.3 1200-1400@3");
+  EXPECT_EQ(Prices("01010001", "0003"), "0800-1000@3.2 0800-0900@3");
 }
 
-TEST_F(BillExecuteTest, TheServerChecksRangePoliciesAndLines) {
+TEST_P(BillExecuteTest, TheServerChecksRangePoliciesAndLines) {
   // 0000000004 holds 0005, outside 8002's range
   EXPECT_FALSE(Execute("0000000004", "8002"));
   EXPECT_EQ(lastMessage_, "部门 0005 不在 8002 的分管范围内，不能执行！");
@@ -80,7 +81,7 @@ TEST_F(BillExecuteTest, TheServerChecksRangePoliciesAndLines) {
   EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb where f_zxbz=1"), "1");
 }
 
-TEST_F(BillExecuteTest, AFailingBlockingPolicyStopsExecution) {
+TEST_P(BillExecuteTest, AFailingBlockingPolicyStopsExecution) {
   ExecuteSetupSql(Db(), "update tbDjzxpdcl set f_clnl='select * from tbnothing' where f_xh=2");
   EXPECT_FALSE(Execute("0000000002", "8002"));
   EXPECT_NE(lastMessage_.find("执行策略“特价低于进价”无法检查"), std::string::npos) << lastMessage_;
@@ -89,7 +90,7 @@ TEST_F(BillExecuteTest, AFailingBlockingPolicyStopsExecution) {
   EXPECT_TRUE(Execute("0000000002", "8002")) << lastMessage_;
 }
 
-TEST_F(BillExecuteTest, PriceInEffectAtAMoment) {
+TEST_P(BillExecuteTest, PriceInEffectAtAMoment) {
   struct Case {
     const char* goods;
     const char* dept;
@@ -120,7 +121,7 @@ TEST_F(BillExecuteTest, PriceInEffectAtAMoment) {
   EXPECT_THROW(q.At("01010001", "0001", "20240115", "2400"), Error);
 }
 
-TEST_F(BillExecuteTest, CategoryLinesCoverTheirMembersAndTheMostSpecificWins) {
+TEST_P(BillExecuteTest, CategoryLinesCoverTheirMembersAndTheMostSpecificWins) {
   // A discount for goods category 0101 in department category 0101, and a fixed price for
   // one goods at one store of it.
   const std::string a = StoreNew(BillArray(

@@ -8,8 +8,9 @@ namespace zid::test {
 namespace {
 
 class BillNavigationTest : public BillTest {};
+ZID_ON_BOTH_BACKENDS(BillNavigationTest);
 
-TEST_F(BillNavigationTest, FirstLastPreviousNextAmongUnexecutedBills) {
+TEST_P(BillNavigationTest, FirstLastPreviousNextAmongUnexecutedBills) {
   const std::string ym = "202401\t";
   EXPECT_EQ(Nav(CallProcCode::LastBill, ym + kCond), "0000000005");
   EXPECT_EQ(Nav(CallProcCode::FirstBill, ym + kCond), "0000000002");  // 0000000001 is executed
@@ -28,7 +29,7 @@ TEST_F(BillNavigationTest, FirstLastPreviousNextAmongUnexecutedBills) {
   EXPECT_EQ(Nav(CallProcCode::NextBill, std::string("202311\t0000000001\t") + kCond), "0000000001");
 }
 
-TEST_F(BillNavigationTest, BadRequestsAreRefused) {
+TEST_P(BillNavigationTest, BadRequestsAreRefused) {
   Variant badYm(std::string("2024-1\t") + kCond);
   EXPECT_FALSE(Proc(CallProcCode::LastBill, badYm));
   EXPECT_EQ(Messages(badYm), "单据年月 '2024-1' 不合法");
@@ -42,7 +43,7 @@ TEST_F(BillNavigationTest, BadRequestsAreRefused) {
   EXPECT_EQ(Messages(unknown), "不支持的服务代码 99");
 }
 
-TEST_F(BillNavigationTest, NumbersFollowOneSequencePerMonthAndSeries) {
+TEST_P(BillNavigationTest, NumbersFollowOneSequencePerMonthAndSeries) {
   const Variant bill = BillArray("8001", {"01010001"}, {{"01010001", "0001"}});
   EXPECT_EQ(StoreNew(bill), "0000000006");
   EXPECT_EQ(StoreNew(bill, "202402"), "0000000001");
@@ -60,7 +61,7 @@ TEST_F(BillNavigationTest, NumbersFollowOneSequencePerMonthAndSeries) {
       "9000000001");
 }
 
-TEST_F(BillNavigationTest, AStoreInstallationNumbersEveryBillAsAStore) {
+TEST_P(BillNavigationTest, AStoreInstallationNumbersEveryBillAsAStore) {
   Reopen(DemoOptions{40, "02", kToday});
   EXPECT_EQ(Nav(CallProcCode::LastBill, std::string("202401\t") + kCond + " and f_djh>=9000000001"),
             "9000000002");

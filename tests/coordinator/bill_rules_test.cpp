@@ -30,8 +30,9 @@ class BillRulesTest : public BillTest {
     return Refused2(CallProc2Code::StoreNewBill, "202401\t3", bill);
   }
 };
+ZID_ON_BOTH_BACKENDS(BillRulesTest);
 
-TEST_F(BillRulesTest, LinesMustHaveValidTimesDatesModesAndAmounts) {
+TEST_P(BillRulesTest, LinesMustHaveValidTimesDatesModesAndAmounts) {
   const std::string g = "01010001";
   struct Case {
     TestLine line;
@@ -82,7 +83,7 @@ TEST_F(BillRulesTest, LinesMustHaveValidTimesDatesModesAndAmounts) {
   EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb"), "6");
 }
 
-TEST_F(BillRulesTest, AGoodsCategoryIsPricedByDiscountRateOnly) {
+TEST_P(BillRulesTest, AGoodsCategoryIsPricedByDiscountRateOnly) {
   const TestLine fixed{"0101", "0001"};
   TestLine discount = fixed;
   discount.mode = 1;
@@ -92,7 +93,7 @@ TEST_F(BillRulesTest, AGoodsCategoryIsPricedByDiscountRateOnly) {
   EXPECT_FALSE(StoreNew(BillArray("8001", {"0101"}, {discount})).empty());
 }
 
-TEST_F(BillRulesTest, GoodsOutsideTheMakersGoodsRightsAreRefused) {
+TEST_P(BillRulesTest, GoodsOutsideTheMakersGoodsRightsAreRefused) {
   // 8002 holds goods-code prefixes 01 and 0201; 8003 the classification A1.
   const std::string byPrefix = FirstGoods("03"), byClass = FirstGoods("05");
   ASSERT_NE(byPrefix, "<no row>");
@@ -110,7 +111,7 @@ TEST_F(BillRulesTest, GoodsOutsideTheMakersGoodsRightsAreRefused) {
   EXPECT_FALSE(StoreNew(BillArray("8003", {inClass}, {{inClass, "1001"}})).empty());
 }
 
-TEST_F(BillRulesTest, AStoresBillPricesOnlyGoodsTheStoreMayPrice) {
+TEST_P(BillRulesTest, AStoresBillPricesOnlyGoodsTheStoreMayPrice) {
   Reopen(DemoOptions{60, "02", kToday});
   // Store 0001 may price 01 but not 0103 (the longer prefix wins), 02 but not 0203.
   const std::string refused = FirstGoods("0103");
@@ -119,7 +120,7 @@ TEST_F(BillRulesTest, AStoresBillPricesOnlyGoodsTheStoreMayPrice) {
   EXPECT_FALSE(StoreNew(BillArray("8101", {"01010001"}, {{"01010001", "0001"}})).empty());
 }
 
-TEST_F(BillRulesTest, KeyFieldsRefuseTabsAndLineBreaks) {
+TEST_P(BillRulesTest, KeyFieldsRefuseTabsAndLineBreaks) {
   // A bill number "0000000009<TAB>3<TAB>8009" would shift the fields of every request built
   // from it.
   Variant bill = BillArray("8001", {"01010001"}, {{"01010001", "0001"}});
@@ -144,7 +145,7 @@ TEST_F(BillRulesTest, KeyFieldsRefuseTabsAndLineBreaks) {
             "甲\t乙\n丙");
 }
 
-TEST_F(BillRulesTest, ExecutingHoldsTheStoredBillToTheRulesAgain) {
+TEST_P(BillRulesTest, ExecutingHoldsTheStoredBillToTheRulesAgain) {
   const std::string no = StoreNew(BillArray("8001", {"01010001"}, {{"01010001", "0001"}}));
   const struct {
     const char* sql;

@@ -13,8 +13,9 @@ class BillStoreTest : public BillTest {
     return Scalar("select count(*) from tb202401_spdj_" + table + " where f_djh='" + no + "'");
   }
 };
+ZID_ON_BOTH_BACKENDS(BillStoreTest);
 
-TEST_F(BillStoreTest, AStoredBillLoadsBackWhole) {
+TEST_P(BillStoreTest, AStoredBillLoadsBackWhole) {
   const Variant bill =
       BillArray("8002", {"01010001", "01020001"},
                 {{"01010001", "0001", 1, 3.5, "0800", "1200"},
@@ -55,7 +56,7 @@ TEST_F(BillStoreTest, AStoredBillLoadsBackWhole) {
   for (int empty : bill::kEmptySlots) EXPECT_TRUE(a[empty].IsEmpty());
 }
 
-TEST_F(BillStoreTest, ReplacingRewritesTheWholeBill) {
+TEST_P(BillStoreTest, ReplacingRewritesTheWholeBill) {
   const std::string no = StoreNew(
       BillArray("8001", {"01010001", "01020001"}, {{"01010001", "0001"}, {"01020001", "0002"}}));
   Variant d1("202401\t" + no + "\t3"),
@@ -68,7 +69,7 @@ TEST_F(BillStoreTest, ReplacingRewritesTheWholeBill) {
   EXPECT_EQ(Scalar("select f_spbm from tb202401_spdj_lsdzb where f_djh='" + no + "'"), "01030001");
 }
 
-TEST_F(BillStoreTest, ABillOutsideTheMakersRangeIsNotStored) {
+TEST_P(BillStoreTest, ABillOutsideTheMakersRangeIsNotStored) {
   // 0005 belongs to 华南区门店, which 8002 does not hold; 01 itself neither
   const Variant bill = BillArray(
       "8002", {"01010001"}, {{"01010001", "0001"}, {"01010001", "0005"}, {"01010001", "01", 0}});
@@ -82,7 +83,7 @@ TEST_F(BillStoreTest, ABillOutsideTheMakersRangeIsNotStored) {
   EXPECT_EQ(Count("lsdzb", "0000000002"), "9");
 }
 
-TEST_F(BillStoreTest, LoadingTellsWhetherEveryDepartmentIsTheOperators) {
+TEST_P(BillStoreTest, LoadingTellsWhetherEveryDepartmentIsTheOperators) {
   std::string inRange;
   Load("0000000004", "8002", &inRange);  // 0005 is outside 8002's range
   EXPECT_EQ(inRange, "0");
@@ -92,7 +93,7 @@ TEST_F(BillStoreTest, LoadingTellsWhetherEveryDepartmentIsTheOperators) {
   EXPECT_EQ(inRange, "1");
 }
 
-TEST_F(BillStoreTest, RefusalsOfMissingExecutedAndMalformedBills) {
+TEST_P(BillStoreTest, RefusalsOfMissingExecutedAndMalformedBills) {
   struct Case {
     CallProc2Code code;
     std::string request;
@@ -126,11 +127,15 @@ TEST_F(BillStoreTest, RefusalsOfMissingExecutedAndMalformedBills) {
   EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb"), "5");
 }
 
-TEST_F(BillStoreTest, AFailedStoreLeavesNothingBehind) {
+TEST_P(BillStoreTest, AFailedStoreLeavesNothingBehind) {
   // The lines table refuses one line after the header and goods lines were written.
   ExecuteSetupSql(Db(),
-                  "create trigger no_0006 before insert on tb202401_spdj_lsdzb "
-                  "when new.f_bmbm='0006' begin select raise(abort, '磁盘已满'); end");
+                  Pick("create trigger no_0006 before insert on tb202401_spdj_lsdzb "
+                       "when new.f_bmbm='0006' begin select raise(abort, '磁盘已满'); end",
+                       "create function no_0006() returns trigger language plpgsql as $$ begin "
+                       "if new.f_bmbm='0006' then raise exception '磁盘已满'; end if; return new; "
+                       "end $$; create trigger no_0006 before insert on tb202401_spdj_lsdzb for "
+                       "each row execute function no_0006()"));
   const Variant bill =
       BillArray("8001", {"01010001", "01020001"}, {{"01010001", "0001"}, {"01020001", "0006"}});
   EXPECT_NE(Refused2(CallProc2Code::StoreNewBill, "202401\t3", bill).find("磁盘已满"),
@@ -149,7 +154,7 @@ TEST_F(BillStoreTest, AFailedStoreLeavesNothingBehind) {
   EXPECT_EQ(Scalar("select f_djbz from tb202401_spdj_zb where f_djh='0000000004'"), "日化跨区特价");
 }
 
-TEST_F(BillStoreTest, ATextWhereANumberBelongsIsRefused) {
+TEST_P(BillStoreTest, ATextWhereANumberBelongsIsRefused) {
   Variant bill = BillArray("8001", {"01010001"}, {});
   PacketBuilder l({{"f_spbm", FieldType::Text, 20},
                    {"f_bmbm", FieldType::Text, 20},
@@ -167,7 +172,7 @@ TEST_F(BillStoreTest, ATextWhereANumberBelongsIsRefused) {
   EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb"), "5");
 }
 
-TEST_F(BillStoreTest, DeletingRemovesTheBillAndItsDetails) {
+TEST_P(BillStoreTest, DeletingRemovesTheBillAndItsDetails) {
   Variant d1(std::string("202401\t0000000002")), d2;
   ASSERT_TRUE(Proc2(CallProc2Code::DeleteBill, d1, d2)) << Messages(d1);
   for (const char* t : {"zb", "sp", "tm", "gys", "kb", "lsdzb", "sx"})

@@ -9,12 +9,14 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bill_fixture.h"
+#include "coordinator/pg_db.h"
 #include "coordinator/sqlite_db.h"
 
 namespace zid::test::churn {
@@ -95,26 +97,31 @@ inline void ReadLog(const std::string& path, Logged& out) {
   }
 }
 
-inline std::string One(coord::SqliteDb& db, const std::string& sql) {
+inline std::string One(coord::Database& db, const std::string& sql) {
   coord::Statement s = db.Prepare(sql);
   return s.Step() ? s.Text(0) : std::string();
 }
 
 // The database after the churn: intact, every bill whole or absent, every executed bill's
 // lines exactly its prices in effect, what the logs say done done. Returns the bill count.
-inline int CheckSurvived(const std::string& path, const Logged& logged) {
-  coord::SqliteDb db(path, coord::SqliteDb::Access::kReadOnly);
-  EXPECT_EQ(One(db, "pragma integrity_check"), "ok");
+inline int CheckSurvived(const std::string& target, const Logged& logged) {
+  std::unique_ptr<coord::Database> db;
+  if (coord::IsPostgresUrl(target)) {
+    db = std::make_unique<coord::PgDb>(target);
+  } else {
+    db = std::make_unique<coord::SqliteDb>(target, coord::SqliteDb::Access::kReadOnly);
+    EXPECT_EQ(One(*db, "pragma integrity_check"), "ok");
+  }
   EXPECT_TRUE(logged.twice.empty()) << "numbers given twice: " << logged.twice.size();
   const std::string t = std::string("tb") + kYm + "_spdj_";
-  if (One(db, "select count(*) from sqlite_master where name='" + t + "zb'") == "0") return 0;
+  if (!db->TableExists(t + "zb")) return 0;
   // Details without their header.
   for (const char* table : {"sp", "tm", "lsdzb"})
-    EXPECT_EQ(One(db, "select count(*) from " + t + table +
-                          " where f_djh not in (select f_djh from " + t + "zb)"),
+    EXPECT_EQ(One(*db, "select count(*) from " + t + table +
+                           " where f_djh not in (select f_djh from " + t + "zb)"),
               "0")
         << table;
-  coord::Statement bills = db.Prepare(
+  coord::Statement bills = db->Prepare(
       "select h.f_djh, h.f_djbz, h.f_zxbz, (select count(*) from " + t +
       "sp s where s.f_djh=h.f_djh), (select count(*) from " + t +
       "tm b where b.f_djh=h.f_djh), (select count(*) from " + t +
@@ -142,12 +149,12 @@ inline int CheckSurvived(const std::string& path, const Logged& logged) {
     EXPECT_FALSE(logged.deleted.contains(no)) << no << " was deleted";
     EXPECT_TRUE(executed || !logged.executed.contains(no)) << no << " was executed";
   }
-  EXPECT_EQ(One(db, "select count(*) from tbxsxljg where f_djny='" + std::string(kYm) +
-                        "' and f_djh not in (select f_djh from " + t + "zb where f_zxbz=1)"),
+  EXPECT_EQ(One(*db, "select count(*) from tbxsxljg where f_djny='" + std::string(kYm) +
+                         "' and f_djh not in (select f_djh from " + t + "zb where f_zxbz=1)"),
             "0");
   // The sequence is past every number given.
   const std::string last =
-      One(db, std::string("select f_zdh from tbZidBillSeq where f_ny='") + kYm + "' and f_qz=0");
+      One(*db, std::string("select f_zdh from tbZidBillSeq where f_ny='") + kYm + "' and f_qz=0");
   for (const auto& [no, slot] : logged.stored)
     EXPECT_LE(std::stoll(no), std::stoll(last.empty() ? "0" : last)) << no;
   return count;

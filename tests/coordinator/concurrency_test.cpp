@@ -1,5 +1,6 @@
-// Four processes store, replace, execute and delete bills on one database file at once; a
-// database kept busy by another writer makes a call wait a bounded time and then refuse.
+// Four processes store, replace, execute and delete bills on one database at once (no bill
+// lost or half-stored, no number given twice); a database kept busy by another writer makes
+// a call wait a bounded time and then refuse.
 
 #include <sys/wait.h>
 
@@ -13,8 +14,9 @@ namespace zid::test {
 namespace {
 
 class ConcurrencyTest : public BillTest {};
+ZID_ON_BOTH_BACKENDS(ConcurrencyTest);
 
-TEST_F(ConcurrencyTest, FourProcessesLoseAndDuplicateNoBill) {
+TEST_P(ConcurrencyTest, FourProcessesLoseAndDuplicateNoBill) {
   constexpr int kProcesses = 4, kRounds = 50;
   coor_ = {};
   std::vector<pid_t> children;
@@ -24,7 +26,7 @@ TEST_F(ConcurrencyTest, FourProcessesLoseAndDuplicateNoBill) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-      ComPtr<ICoorDisp> coor = OpenEmbeddedCoordinator(Db());
+      ComPtr<ICoorDisp> coor = OpenCoordinator(Db());
       for (int slot = p * 1000; slot < p * 1000 + kRounds; ++slot) churn::Round(*coor, slot, fd);
       ::_exit(0);
     }
@@ -50,7 +52,7 @@ TEST_F(ConcurrencyTest, FourProcessesLoseAndDuplicateNoBill) {
   for (int p = 0; p < kProcesses; ++p)
     churn::ReadLog((dir_ / ("churn" + std::to_string(p) + ".log")).string(), logged);
   // A refusal can only be the wait for a busy database, in Chinese.
-  for (const std::string& r : logged.refusals) EXPECT_EQ(r, coord::ErrorText(nullptr, SQLITE_BUSY));
+  for (const std::string& r : logged.refusals) EXPECT_EQ(r, coord::kBusyText);
   const int bills = churn::CheckSurvived(Db(), logged);
   // Nothing lost: every bill stored and not deleted is there, nothing else.
   EXPECT_EQ(bills, static_cast<int>(logged.stored.size() - logged.deleted.size()));
@@ -60,16 +62,22 @@ TEST_F(ConcurrencyTest, FourProcessesLoseAndDuplicateNoBill) {
             << logged.refusals.size() << " refused as busy\n";
 }
 
-TEST_F(ConcurrencyTest, ABusyDatabaseRefusesInChineseAfterABoundedWait) {
-  coord::SqliteDb other(Db());
-  other.Exec("begin immediate");  // another program holds the write lock
+TEST_P(ConcurrencyTest, ABusyDatabaseRefusesInChineseAfterABoundedWait) {
+  // Another program holds the write lock, or on PostgreSQL the bill number sequence.
+  std::unique_ptr<coord::Database> other;
+  if (OnPostgres())
+    other = std::make_unique<coord::PgDb>(Db());
+  else
+    other = std::make_unique<coord::SqliteDb>(Db());
+  other->Exec(Pick("begin immediate", "begin; lock table tbZidBillSeq in exclusive mode"));
   const auto start = std::chrono::steady_clock::now();
   Variant d1("202402\t3"), d2 = churn::SlotBill(1);
   EXPECT_FALSE(Proc2(CallProc2Code::StoreNewBill, d1, d2));
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(Messages(d1), "数据库正被其他操作占用，等待后仍未空闲，请稍后再试");
-  EXPECT_GE(waited, std::chrono::milliseconds(coord::kBusyMilliseconds));
-  other.Exec("rollback");
+  EXPECT_GE(waited, std::chrono::milliseconds(OnPostgres() ? coord::kPgLockMilliseconds
+                                                           : coord::kBusyMilliseconds));
+  other->Exec("rollback");
   EXPECT_FALSE(StoreNew(churn::SlotBill(1), "202402").empty());
 }
 

@@ -1,35 +1,76 @@
 #pragma once
-// A fresh seeded demo database per test, and short ways to call the coordinator on it.
+// A fresh seeded demo database per test, and short ways to call the coordinator on it. The
+// suites run on both backends: an SQLite file in the test's folder, and a database of its
+// own on the test run's PostgreSQL cluster (skipped when there is none).
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "coordinator/database.h"
 #include "coordinator/embedded_coordinator.h"
 #include "coordinator/testing/setup_sql.h"
 #include "coordinator/testing/test_bills.h"
+#include "coordinator/testing/test_database.h"
 #include "platform/data_packet.h"
 #include "platform/errors.h"
 #include "protocol/services.h"
 #include "support/temp_dir.h"
 
+namespace zid::coord {
+// How a test's name shows its backend.
+inline void PrintTo(Backend backend, std::ostream* os) {
+  *os << (backend == Backend::kSqlite ? "SQLite" : "PostgreSQL");
+}
+}  // namespace zid::coord
+
 namespace zid::test {
 
-class CoordinatorTest : public ::testing::Test {
+using coord::Backend;
+
+inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+  return info.param == Backend::kSqlite ? "SQLite" : "PostgreSQL";
+}
+
+// Runs the tests of a fixture (TEST_P) on both backends.
+#define ZID_ON_BOTH_BACKENDS(Fixture)                                                    \
+  INSTANTIATE_TEST_SUITE_P(                                                              \
+      Backends, Fixture,                                                                 \
+      ::testing::Values(::zid::test::Backend::kSqlite, ::zid::test::Backend::kPostgres), \
+      ::zid::test::BackendName)
+
+class CoordinatorTest : public ::testing::TestWithParam<Backend> {
  protected:
-  void SetUp() override { Reopen(DemoOptions{60, "01", kToday}); }
+  void SetUp() override {
+    if (OnPostgres() && TestClusterUrl().empty())
+      GTEST_SKIP() << "no PostgreSQL test cluster: ctest starts one (ZID_TEST_PG)";
+    Reopen(DemoOptions{60, "01", kToday});
+  }
 
   void Reopen(const DemoOptions& options) {
     coor_ = {};
-    SeedDemoDatabase(Db(), options);
-    coor_ = OpenEmbeddedCoordinator(Db());
+    if (OnPostgres()) {
+      pg_.reset();
+      pg_ = std::make_unique<PgTestDatabase>(&options);
+    } else {
+      SeedDemoDatabase(Db(), options);
+    }
+    coor_ = OpenCoordinator(Db());
   }
 
-  std::string Db() const { return (dir_ / "demo.db").string(); }
+  bool OnPostgres() const { return GetParam() == Backend::kPostgres; }
+  // The statement for this test's backend, where the two engines differ.
+  const char* Pick(const char* sqlite, const char* postgres) const {
+    return OnPostgres() ? postgres : sqlite;
+  }
+  // The database: a file name or a PostgreSQL URL.
+  std::string Db() const { return OnPostgres() ? pg_->Url() : (dir_ / "demo.db").string(); }
   ICoorDisp& Coor() { return *coor_; }
 
   // Calls with the arguments given; returns the success flag and leaves `args` as sent back.
@@ -86,6 +127,7 @@ class CoordinatorTest : public ::testing::Test {
   }
 
   TempDir dir_;
+  std::unique_ptr<PgTestDatabase> pg_;
   ComPtr<ICoorDisp> coor_;
 };
 

@@ -15,8 +15,9 @@ namespace zid::test {
 namespace {
 
 class CrashSafetyTest : public BillTest {};
+ZID_ON_BOTH_BACKENDS(CrashSafetyTest);
 
-TEST_F(CrashSafetyTest, KillsAtRandomMomentsLeaveEveryBillWholeOrAbsent) {
+TEST_P(CrashSafetyTest, KillsAtRandomMomentsLeaveEveryBillWholeOrAbsent) {
   constexpr int kKills = 120;
   constexpr int kSlotsPerRun = 60;
   const std::string log = (dir_ / "churn.log").string();
@@ -32,7 +33,7 @@ TEST_F(CrashSafetyTest, KillsAtRandomMomentsLeaveEveryBillWholeOrAbsent) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      ComPtr<ICoorDisp> coor = OpenEmbeddedCoordinator(Db());
+      ComPtr<ICoorDisp> coor = OpenCoordinator(Db());
       for (int slot = run * kSlotsPerRun; slot < (run + 1) * kSlotsPerRun; ++slot)
         churn::Round(*coor, slot, fd);
       ::_exit(0);  // every slot done before the kill: a slow kill, not a failure
@@ -53,7 +54,7 @@ TEST_F(CrashSafetyTest, KillsAtRandomMomentsLeaveEveryBillWholeOrAbsent) {
   const int bills = churn::CheckSurvived(Db(), logged);
   EXPECT_GT(bills, 0);
   // And the database still takes bills, numbered after every one given before.
-  coor_ = OpenEmbeddedCoordinator(Db());
+  coor_ = OpenCoordinator(Db());
   std::string message;
   Variant reply;
   ASSERT_TRUE(churn::Call2(*coor_, CallProc2Code::StoreNewBill, std::string(churn::kYm) + "\t3",

@@ -22,14 +22,15 @@ class DemoSeederTest : public CoordinatorTest {
     return out;
   }
 };
+ZID_ON_BOTH_BACKENDS(DemoSeederTest);
 
-TEST_F(DemoSeederTest, TheSameOptionsGiveTheSameDatabase) {
+TEST_P(DemoSeederTest, TheSameOptionsGiveTheSameDatabase) {
   const std::string first = Dump();
   Reopen(DemoOptions{60, "01", kToday});
   EXPECT_EQ(Dump(), first);
 }
 
-TEST_F(DemoSeederTest, GoodsHierarchyOfThreeLevels) {
+TEST_P(DemoSeederTest, GoodsHierarchyOfThreeLevels) {
   EXPECT_EQ(Scalar("select count(*) from tbspda where f_mj=1"), "60");
   EXPECT_EQ(Scalar("select count(*) from tbspda where f_jb=1 and f_mj=0"), "5");
   EXPECT_EQ(Scalar("select count(*) from tbspda where f_jb=3"), "60");
@@ -49,7 +50,7 @@ TEST_F(DemoSeederTest, GoodsHierarchyOfThreeLevels) {
   EXPECT_EQ(Scalar("select count(*) from tbspda where f_mj=1"), "500");
 }
 
-TEST_F(DemoSeederTest, DepartmentsCategoriesAndRights) {
+TEST_P(DemoSeederTest, DepartmentsCategoriesAndRights) {
   EXPECT_EQ(Scalar("select f_mj from tbdjbmflda where f_bmflbm='99'"), "0");
   EXPECT_EQ(Scalar("select f_jb from tbdjbmflda where f_bmflbm='99999'"), "2");
   // a top-level category that holds a department directly
@@ -61,7 +62,7 @@ TEST_F(DemoSeederTest, DepartmentsCategoriesAndRights) {
   EXPECT_EQ(Scalar("select f_dwlx from tbzyda where f_zybm='8101'"), "02");
 }
 
-TEST_F(DemoSeederTest, PoliciesTypesAndPeriods) {
+TEST_P(DemoSeederTest, PoliciesTypesAndPeriods) {
   const PacketPtr p = Query("select f_cllx, f_djlx from tbDjzxpdcl order by f_xh");
   ASSERT_EQ(p->RowCount(), 2u);
   EXPECT_EQ(p->AsText(0, 0), "0");
@@ -72,7 +73,7 @@ TEST_F(DemoSeederTest, PoliciesTypesAndPeriods) {
   EXPECT_EQ(Scalar("select count(*) from tbTjdq where f_qsrq<'20240115'"), "1");
 }
 
-TEST_F(DemoSeederTest, BadOptionsAreRefused) {
+TEST_P(DemoSeederTest, BadOptionsAreRefused) {
   EXPECT_THROW(SeedDemoDatabase((dir_ / "x.db").string(), DemoOptions{10, "01", "2024011"}), Error);
   EXPECT_THROW(SeedDemoDatabase((dir_ / "x.db").string(), DemoOptions{-1, "01", ""}), Error);
 }

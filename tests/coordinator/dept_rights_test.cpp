@@ -25,8 +25,9 @@ class DeptRightsTest : public BillTest {
     return out;
   }
 };
+ZID_ON_BOTH_BACKENDS(DeptRightsTest);
 
-TEST_F(DeptRightsTest, TreeRowsOpenEachCategoryOnceThenAddItsDepartments) {
+TEST_P(DeptRightsTest, TreeRowsOpenEachCategoryOnceThenAddItsDepartments) {
   const std::vector<std::string> expected{
       "0 01 10 0 ",       "0 0101 21 0 ",      "0 0101 21 1 0001", "0 0101 21 1 0002",
       "0 0101 21 1 0003", "0 0101 21 1 0004",  "0 0102 21 0 ",     "0 0102 21 1 0005",
@@ -37,7 +38,7 @@ TEST_F(DeptRightsTest, TreeRowsOpenEachCategoryOnceThenAddItsDepartments) {
   EXPECT_EQ(Rows(*Tree(demo::kHeadOfficeOperator)), expected);
 }
 
-TEST_F(DeptRightsTest, ARestrictedOperatorSeesTheAncestorsOfHisCategoriesOnly) {
+TEST_P(DeptRightsTest, ARestrictedOperatorSeesTheAncestorsOfHisCategoriesOnly) {
   const std::vector<std::string> expected{
       "0 01 10 0 ",       "0 0101 21 0 ",     "0 0101 21 1 0001", "0 0101 21 1 0002",
       "0 0101 21 1 0003", "0 0101 21 1 0004", "0 02 10 0 ",       "0 0201 21 0 ",
@@ -48,7 +49,7 @@ TEST_F(DeptRightsTest, ARestrictedOperatorSeesTheAncestorsOfHisCategoriesOnly) {
   EXPECT_EQ(p->AsText(0, p->FieldIndex("f_bmflmc")), "直营门店");
 }
 
-TEST_F(DeptRightsTest, NoRightsGiveAnEmptyPacketAndUnknownEmployeesAreRefused) {
+TEST_P(DeptRightsTest, NoRightsGiveAnEmptyPacketAndUnknownEmployeesAreRefused) {
   const PacketPtr none = Tree("8009");
   EXPECT_EQ(none->RowCount(), 0u);
   EXPECT_GE(none->FindField("f_bmflbm"), 0);
@@ -75,7 +76,7 @@ PacketPtr DeptRequest(const std::string& goods,
   return b.Build();
 }
 
-TEST_F(DeptRightsTest, GoodsRequestGivesOneLinePerRequestedDepartmentInOrder) {
+TEST_P(DeptRightsTest, GoodsRequestGivesOneLinePerRequestedDepartmentInOrder) {
   Variant d1(DeptRequest(
       "01010001",
       {{1, "0003", "0101"}, {0, "0102", "0102"}, {1, "2001", "03"}, {1, "0001", "0101"}}));
@@ -123,14 +124,14 @@ TEST_F(DeptRightsTest, GoodsRequestGivesOneLinePerRequestedDepartmentInOrder) {
   EXPECT_EQ(Column(l, "f_sl"), std::vector<std::string>(4, "13"));
 }
 
-TEST_F(DeptRightsTest, GoodsRequestRefusesUnknownDepartments) {
+TEST_P(DeptRightsTest, GoodsRequestRefusesUnknownDepartments) {
   Variant d1(DeptRequest("01010001", {{1, "0001", "0101"}, {1, "7777", "0101"}, {0, "88", "88"}}));
   Variant d2;
   EXPECT_FALSE(Proc2(CallProc2Code::GoodsForDepartments, d1, d2));
   EXPECT_EQ(Messages(d1), "部门或部门分类 7777, 88 不存在");
 }
 
-TEST_F(DeptRightsTest, WithoutChosenDepartmentsEveryDepartmentOfTheRange) {
+TEST_P(DeptRightsTest, WithoutChosenDepartmentsEveryDepartmentOfTheRange) {
   Variant d1(std::string("01010001\t3\t8002")), d2;
   ASSERT_TRUE(Proc2(CallProc2Code::GoodsForRange, d1, d2)) << Messages(d1);
   const DataPacket& l = *d2[bill::kDeptLineSlot].Packet();

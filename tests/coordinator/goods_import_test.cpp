@@ -39,8 +39,9 @@ class GoodsImportTest : public BillTest {
     return a;
   }
 };
+ZID_ON_BOTH_BACKENDS(GoodsImportTest);
 
-TEST_F(GoodsImportTest, ByGoodsNumberInFileOrder) {
+TEST_P(GoodsImportTest, ByGoodsNumberInFileOrder) {
   Variant d1(std::string("3\tsphh\t8002")),
       d2 = Request({"100014", "100001"}, true, {{1, "0002"}, {1, "1004"}, {0, "0101"}});
   ASSERT_TRUE(Proc2(CallProc2Code::ImportGoods, d1, d2)) << Messages(d1);
@@ -58,14 +59,14 @@ TEST_F(GoodsImportTest, ByGoodsNumberInFileOrder) {
   EXPECT_NE(d2[bill::kBarcodeSlot].Packet()->RowCount(), 0u);
 }
 
-TEST_F(GoodsImportTest, ByGoodsCode) {
+TEST_P(GoodsImportTest, ByGoodsCode) {
   Variant d1(std::string("3\tspbm\t8001")), d2 = Request({"02010001"}, false, {{1, "0901"}});
   ASSERT_TRUE(Proc2(CallProc2Code::ImportGoods, d1, d2)) << Messages(d1);
   EXPECT_EQ(Column(*d2[bill::kDeptLineSlot].Packet(), "f_flbm"),
             (std::vector<std::string>{"其它"}));
 }
 
-TEST_F(GoodsImportTest, UnknownKeysFailTheWholeRequestNamingThem) {
+TEST_P(GoodsImportTest, UnknownKeysFailTheWholeRequestNamingThem) {
   EXPECT_EQ(Refused2(CallProc2Code::ImportGoods, "3\tsphh\t8001",
                      Request({"100001", "999998", "999999"}, true, {{1, "0001"}})),
             "商品货号 999998, 999999 不存在，不能导入！");
@@ -83,7 +84,7 @@ TEST_F(GoodsImportTest, UnknownKeysFailTheWholeRequestNamingThem) {
             "请先选择部门!");
 }
 
-TEST_F(GoodsImportTest, AnEmptyImportAnswersEmptyPackets) {
+TEST_P(GoodsImportTest, AnEmptyImportAnswersEmptyPackets) {
   Variant d1(std::string("3\tsphh\t8001")), d2 = Request({}, true, {{1, "0001"}});
   ASSERT_TRUE(Proc2(CallProc2Code::ImportGoods, d1, d2)) << Messages(d1);
   EXPECT_EQ(d2[bill::kGoodsSlot].Packet()->RowCount(), 0u);

@@ -9,8 +9,9 @@ namespace zid::test {
 namespace {
 
 class QueryDataTest : public CoordinatorTest {};
+ZID_ON_BOTH_BACKENDS(QueryDataTest);
 
-TEST_F(QueryDataTest, RowsKeepTheDeclaredFieldTypes) {
+TEST_P(QueryDataTest, RowsKeepTheDeclaredFieldTypes) {
   const PacketPtr p = Query(
       "select f_spbm, f_spmc, f_jb, f_xsdj, f_spbz, count(*) n, 1.5 x from tbspda "
       "where f_spbm='01' group by f_spbm");
@@ -27,12 +28,12 @@ TEST_F(QueryDataTest, RowsKeepTheDeclaredFieldTypes) {
   EXPECT_EQ(p->AsText(0, 1), "食品");
 }
 
-TEST_F(QueryDataTest, ALongerTextWidensItsField) {
+TEST_P(QueryDataTest, ALongerTextWidensItsField) {
   const PacketPtr p = Query("select '一二三四五六七八九十一二三四五六七八九十' t");
   EXPECT_EQ(p->Fields()[0].size, 40);
 }
 
-TEST_F(QueryDataTest, StatementsThatChangeAnythingAreRefused) {
+TEST_P(QueryDataTest, StatementsThatChangeAnythingAreRefused) {
   const std::string count = Scalar("select count(*) from tbspda");
   const char* refused[] = {
       "delete from tbspda",
@@ -60,17 +61,18 @@ TEST_F(QueryDataTest, StatementsThatChangeAnythingAreRefused) {
   EXPECT_EQ(QueryError("delete from tbspda"), "只能执行查询语句，不能修改数据或表结构");
 }
 
-TEST_F(QueryDataTest, AFailingStatementReturnsTheDatabaseMessage) {
+TEST_P(QueryDataTest, AFailingStatementReturnsTheDatabaseMessage) {
   EXPECT_NE(QueryError("select f_nothing from tbspda").find("f_nothing"), std::string::npos);
   EXPECT_NE(QueryError("select * from tb209912_spdj_zb").find("tb209912_spdj_zb"),
             std::string::npos);
-  EXPECT_NE(QueryError("selec 1").find("syntax"), std::string::npos);
+  // PostgreSQL's guard refuses what does not start as a query before the server parses it.
+  EXPECT_NE(QueryError("selec 1").find(Pick("syntax", "只能执行查询语句")), std::string::npos);
   EXPECT_EQ(QueryError("  "), "查询语句为空");
   // the connection is still usable after a failure
   EXPECT_EQ(Scalar("select 1"), "1");
 }
 
-TEST_F(QueryDataTest, OpenRecordsetHandsBackACursorOverTheRows) {
+TEST_P(QueryDataTest, OpenRecordsetHandsBackACursorOverTheRows) {
   std::vector<Variant> args{
       Variant("select f_spbm,f_spmc,f_mj,f_jb from tbspda where f_jb=1 order by f_spbm"),
       Variant()};
@@ -86,7 +88,7 @@ TEST_F(QueryDataTest, OpenRecordsetHandsBackACursorOverTheRows) {
   EXPECT_TRUE(bad[1].IsArray());
 }
 
-TEST_F(QueryDataTest, WrongArgumentCountsRaise) {
+TEST_P(QueryDataTest, WrongArgumentCountsRaise) {
   std::vector<Variant> none;
   EXPECT_THROW(Call(dispid::QueryData, none), Error);
   EXPECT_THROW(Call(12345, none), Error);

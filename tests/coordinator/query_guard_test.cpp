@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "bill_fixture.h"
+#include "coordinator/pg_db.h"
 #include "coordinator_fixture.h"
 
 namespace zid::test {
@@ -21,12 +22,22 @@ constexpr const char* kEndless =
 class QueryGuardTest : public BillTest {
  protected:
   void Set(const std::string& key, const std::string& value) {
-    ExecuteSetupSql(Db(), "insert or replace into tbZidSetting(f_key, f_value) values('" + key +
-                              "', '" + value + "')");
+    ExecuteSetupSql(Db(), "insert into tbZidSetting(f_key, f_value) values('" + key + "', '" +
+                              value +
+                              "') on conflict(f_key) do update set f_value=excluded.f_value");
   }
 };
+ZID_ON_BOTH_BACKENDS(QueryGuardTest);
 
-TEST_F(QueryGuardTest, FunctionsThatReachOutsideTheDataAreRefused) {
+// What each engine offers an attacker differs: one suite for each.
+class SqliteQueryGuardTest : public QueryGuardTest {};
+INSTANTIATE_TEST_SUITE_P(Sqlite, SqliteQueryGuardTest, ::testing::Values(Backend::kSqlite),
+                         BackendName);
+class PostgresQueryGuardTest : public QueryGuardTest {};
+INSTANTIATE_TEST_SUITE_P(Postgres, PostgresQueryGuardTest, ::testing::Values(Backend::kPostgres),
+                         BackendName);
+
+TEST_P(SqliteQueryGuardTest, FunctionsThatReachOutsideTheDataAreRefused) {
   const struct {
     const char* sql;
     const char* message;
@@ -48,7 +59,7 @@ TEST_F(QueryGuardTest, FunctionsThatReachOutsideTheDataAreRefused) {
   for (const auto& c : cases) EXPECT_EQ(QueryError(c.sql), c.message) << c.sql;
 }
 
-TEST_F(QueryGuardTest, OrdinaryFunctionsStillRun) {
+TEST_P(SqliteQueryGuardTest, OrdinaryFunctionsStillRun) {
   // What the windows and the administrators' policies use.
   EXPECT_EQ(Scalar("select printf('%05d', length(substr('限时限量', 2)))"), "00003");
   EXPECT_EQ(Scalar("select upper(trim('  ab ')) || lower('C') || replace('a-b', '-', '')"),
@@ -67,13 +78,13 @@ TEST_F(QueryGuardTest, OrdinaryFunctionsStillRun) {
             "5限ytext");
 }
 
-TEST_F(QueryGuardTest, EveryConnectionHasTheTokenizerSwitchedOff) {
+TEST_P(SqliteQueryGuardTest, EveryConnectionHasTheTokenizerSwitchedOff) {
   // Not even our own setup path can install a tokenizer by pointer.
   EXPECT_THROW(ExecuteSetupSql(Db(), "select fts3_tokenizer('simple', x'4141414141414141')"),
                Error);
 }
 
-TEST_F(QueryGuardTest, AnEndlessQueryStopsAtTheTimeLimitWhileOtherCallsGoOn) {
+TEST_P(QueryGuardTest, AnEndlessQueryStopsAtTheTimeLimitWhileOtherCallsGoOn) {
   Set("query_seconds", "2");
   auto endless = std::async(std::launch::async, [&] {
     const std::string message = QueryError(kEndless);
@@ -94,38 +105,49 @@ TEST_F(QueryGuardTest, AnEndlessQueryStopsAtTheTimeLimitWhileOtherCallsGoOn) {
   EXPECT_EQ(Scalar("select 1"), "1");  // and the connection serves the next one
 }
 
-TEST_F(QueryGuardTest, TheTimeLimitHoldsForNavigationConditionsToo) {
+TEST_P(QueryGuardTest, TheTimeLimitHoldsForNavigationConditionsToo) {
   Set("query_seconds", "1");
   Variant request(std::string("202401\t f_djh in (") + kEndless + ")");
   EXPECT_FALSE(Proc(CallProcCode::LastBill, request));
   EXPECT_EQ(Messages(request), "查询超过 1 秒仍未完成，已中止，请缩小查询范围");
 }
 
-TEST_F(QueryGuardTest, AnOversizeResultIsRefusedBeforeItTakesTheMemory) {
+TEST_P(QueryGuardTest, AnOversizeResultIsRefusedBeforeItTakesTheMemory) {
+  // Rows 1..n as column n (PostgreSQL takes no limit in a recursive query).
+  const auto rows = [&](int n) {
+    const std::string count = std::to_string(n);
+    return Pick("(with recursive r(n) as (select 1 union all select n+1 from r limit ", "") +
+           (OnPostgres() ? "generate_series(1, " + count + ") as r(n)"
+                         : count + ") select n from r) r");
+  };
   // Five million rows took 1.5 GB and ended in an allocation failure.
-  EXPECT_EQ(QueryError("with recursive r(n) as (select 1 union all select n+1 from r "
-                       "limit 5000000) select n, 'goods ' || n from r"),
+  EXPECT_EQ(QueryError("select n, 'goods ' || n from " + rows(5000000)),
             "查询结果超过 1000000 行，请缩小查询范围");
   Set("query_rows", "1000");
-  EXPECT_EQ(QueryError("with recursive r(n) as (select 1 union all select n+1 from r "
-                       "limit 1001) select n from r"),
-            "查询结果超过 1000 行，请缩小查询范围");
-  EXPECT_EQ(Query("with recursive r(n) as (select 1 union all select n+1 from r limit 1000) "
-                  "select n from r")
-                ->RowCount(),
-            1000u);
+  EXPECT_EQ(QueryError("select n from " + rows(1001)), "查询结果超过 1000 行，请缩小查询范围");
+  EXPECT_EQ(Query("select n from " + rows(1000))->RowCount(), 1000u);
   Set("query_bytes", "100000");
-  EXPECT_EQ(QueryError("with recursive r(n) as (select 1 union all select n+1 from r "
-                       "limit 900) select printf('%.200c', 'x') from r"),
+  EXPECT_EQ(QueryError(std::string("select ") + Pick("printf('%.200c', 'x')", "repeat('x', 200)") +
+                       " from " + rows(900)),
             "查询结果超过 100000 字节，请缩小查询范围");
-  // One value past the bound is stopped while SQLite makes it.
   Set("query_bytes", "2097152");
-  EXPECT_EQ(QueryError("select replace(printf('%.*c', 1000, 'x'), 'x', printf('%.*c', 5000, "
-                       "'y'))"),
+  EXPECT_EQ(QueryError(Pick("select replace(printf('%.*c', 1000, 'x'), 'x', printf('%.*c', 5000, "
+                            "'y'))",
+                            "select repeat('y', 5000000)")),
             "查询结果超过 2 MB，请缩小查询范围");
 }
 
-TEST_F(QueryGuardTest, BillLoadsAreNotBounded) {
+TEST_P(QueryGuardTest, NoClientStatementReadsThePasswordHashes) {
+  for (const char* sql : {"select * from tbZidPassword", "select f_hash from TBZIDPASSWORD",
+                          "select count(*) from tbzyda where f_zybm in (select f_zybm from "
+                          "tbZidPassword)"})
+    EXPECT_EQ(QueryError(sql), "查询不能读取 tbzidpassword") << sql;
+  Variant d("202401\t f_djh in (select f_hash from tbZidPassword) ");
+  EXPECT_FALSE(Proc(CallProcCode::LastBill, d));
+  EXPECT_EQ(Messages(d), "查询不能读取 tbzidpassword");
+}
+
+TEST_P(QueryGuardTest, BillLoadsAreNotBounded) {
   std::vector<TestLine> lines;
   for (const char* dept : {"0001", "0002", "0003", "0004"}) lines.push_back({"01010001", dept});
   const std::string number = StoreNew(BillArray("8001", {"01010001"}, lines));
@@ -133,6 +155,91 @@ TEST_F(QueryGuardTest, BillLoadsAreNotBounded) {
   Variant d1("202401\t" + number + "\t3\t8001"), d2;
   ASSERT_TRUE(Proc2(CallProc2Code::LoadBill, d1, d2)) << Messages(d1);
   EXPECT_EQ(d2[bill::kDeptLineSlot].Packet()->RowCount(), 4u);
+}
+
+TEST_P(PostgresQueryGuardTest, WhatReachesOutsideTheDataIsRefusedBeforeTheServerSeesIt) {
+  const struct {
+    const char* sql;
+    const char* message;
+  } cases[] = {
+      {"select pg_read_file('/etc/passwd')", "查询中不能使用函数 pg_read_file"},
+      {"select * from pg_ls_dir('.')", "查询中不能使用函数 pg_ls_dir"},
+      {"select pg_sleep(100)", "查询中不能使用函数 pg_sleep"},
+      {"select pg_catalog.pg_sleep (100)", "查询不能读取 pg_catalog"},
+      {"select \"pg_sleep\"(100)", "查询中不能使用函数 pg_sleep"},
+      {"select pg_sleep/**/(100)", "查询中不能使用函数 pg_sleep"},
+      {"select lo_import('/etc/passwd')", "查询中不能使用函数 lo_import"},
+      {"select lo_get(1)", "查询中不能使用函数 lo_get"},
+      {"select * from dblink('host=x', 'select 1') as t(a int)", "查询中不能使用函数 dblink"},
+      {"select set_config('statement_timeout', '0', true)", "查询中不能使用函数 set_config"},
+      {"select current_setting('data_directory')", "查询中不能使用函数 current_setting"},
+      {"select query_to_xml('delete from tbspda', true, true, '')",
+       "查询中不能使用函数 query_to_xml"},
+      {"select nextval('x')", "查询中不能使用函数 nextval"},
+      {"select version()", "查询中不能使用函数 version"},
+      {"select * from pg_authid", "查询不能读取 pg_authid"},
+      {"select query from pg_stat_activity", "查询不能读取 pg_stat_activity"},
+      {"select * from information_schema.tables", "查询不能读取 information_schema"},
+      {"select * from \"pg_catalog\".\"pg_settings\"", "查询不能读取 pg_catalog"},
+      {"select * from tbspda t(a) where pg_sleep(1) is null", "查询中不能使用函数 t"},
+      // Forms whose extent the server reads otherwise: quoting by $, escapes, nested comments.
+      {"select $$ ' $$, pg_sleep(100) -- '", "查询中不能使用以 $ 开头的符号"},
+      {"select $x$ ' $x$", "查询中不能使用以 $ 开头的符号"},
+      {"select e'\\'', pg_sleep(100) -- '", "查询中不能使用 E'...' 形式的文本"},
+      {"select U&\"\\0070g_sleep\"(1)", "查询中不能使用 U&\"...\" 形式的名字"},
+      {"select /* /* */ 'x */ , pg_sleep(100) -- ' */ 1", "查询中不能使用函数 pg_sleep"},
+      {"select array[1][pg_sleep(1)]", "查询中不能使用函数 pg_sleep"},
+      {"select 1 as x, f(2) as (a int)", "查询中不能使用函数 f"},
+      // Statements that are no single read.
+      {"set statement_timeout to 0", "只能执行查询语句，不能修改数据或表结构"},
+      {"reset role", "只能执行查询语句，不能修改数据或表结构"},
+      {"copy tbspda to '/tmp/x'", "只能执行查询语句，不能修改数据或表结构"},
+      {"do $$ begin end $$", "只能执行查询语句，不能修改数据或表结构"},
+      {"lock table tbspda", "只能执行查询语句，不能修改数据或表结构"},
+      {"select 1; select 2", "一次只能执行一条查询语句"},
+      {"select * into tbcopy from tbspda", "只能执行查询语句，不能修改数据或表结构"},
+      {"with x as (delete from tbspda returning 1) select * from x",
+       "只能执行查询语句，不能修改数据或表结构"},
+      {"select f_spbm from tbspda for update", "只能执行查询语句，不能修改数据或表结构"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QueryError(c.sql), c.message) << c.sql;
+  EXPECT_EQ(Scalar("select count(*) from tbspda where f_mj=1"), "60");
+}
+
+TEST_P(PostgresQueryGuardTest, OrdinaryFunctionsAndTheWindowsOwnStillRun) {
+  EXPECT_EQ(Scalar("select lpad(to_char(length(substr('限时限量', 2)), 'FM9'), 5, '0')"), "00003");
+  EXPECT_EQ(Scalar("select upper(trim('  ab ')) || lower('C') || replace('a-b', '-', '')"),
+            "ABcab");
+  EXPECT_EQ(Scalar("select string_agg(f_bmbm, ',') from (select f_bmbm from tbbmda "
+                   "where f_bmbm like '000%' order by f_bmbm limit 2) t"),
+            "0000,0001");
+  EXPECT_EQ(Scalar("select max(r) from (select row_number() over (order by f_bmbm) r from "
+                   "tbbmda where f_bmbm like '100%') t"),
+            "4");
+  EXPECT_EQ(Scalar("select (len('ab  ') + strpos('abc', 'c')) || left('限时', 1) || "
+                   "isnull(null, 'y') || round(f_xsdj * 0 + 2.345, 2) from tbspda where "
+                   "f_spbm='01010001'"),
+            "5限y2.35");
+  EXPECT_EQ(Scalar("select count(*) from tbspda where f_spbm=left('01010001x', 8)"), "1");
+  EXPECT_EQ(Scalar("select count(*) from tbspda where f_spmc like '%薯片%' and "
+                   "f_spbm like '0101000_'"),
+            "4");
+  // A backslash in a pattern is no escape, as in SQL Server and SQLite.
+  EXPECT_EQ(Scalar("select count(*) from tbspda where f_mj=1 and 'a\\b' like 'a\\b'"), "60");
+}
+
+TEST_P(PostgresQueryGuardTest, ClientStatementsRunAsTheReaderRoleThatOnlyReads) {
+  EXPECT_EQ(Scalar("select current_user"), "zid_reader");
+  // The role itself may read our tables and nothing more.
+  coord::PgDb db(Db());
+  db.Exec("set role zid_reader");
+  EXPECT_THROW(db.Exec("insert into tbSysMsg(f_Csmc, f_csz) values('x', 'y')"), Error);
+  EXPECT_THROW(db.Exec("update tbspda set f_spmc='x'"), Error);
+  EXPECT_THROW(db.Exec("create table zid.t(a int)"), Error);
+  // Nor the password hashes, should a statement get past the check.
+  EXPECT_THROW(db.Exec("select f_hash from tbZidPassword"), Error);
+  db.Exec("reset role");
+  EXPECT_EQ(Scalar("select f_csz from tbSysMsg where f_Csmc='dqny'"), "202401");
 }
 
 }  // namespace

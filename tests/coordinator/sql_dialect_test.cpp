@@ -42,6 +42,20 @@ TEST(SqlDialect, RewritesTheSqlServerSubset) {
   for (const auto& c : cases) EXPECT_EQ(RewriteDialect(c.in), c.out) << c.in;
 }
 
+TEST(SqlDialect, RewritesTheSqlServerSubsetForPostgres) {
+  const RewriteCase cases[] = {
+      {"select top 2 isnull(a,0) from t", "select  coalesce(a,0) from t limit 2 "},
+      {"select getdate(), GetDate ( ) from t",
+       "select '2024-01-15 09:30:00', '2024-01-15 09:30:00' from t"},
+      {"select 1 from t where f_spmc Like N'%a\\_%'",
+       "select 1 from t where f_spmc Like '%a\\_%' escape ''"},
+      {"select left(a,len(a)) from t", "select zid_left(a,len(a)) from t"},
+      {"select 'getdate() isnull(' from t", "select 'getdate() isnull(' from t"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(coord::RewriteDialectForPostgres(c.in, "2024-01-15 09:30:00"), c.out) << c.in;
+}
+
 // Each level's limit closes its own subquery, however deep the nesting goes (it once took
 // time quadratic in the depth).
 TEST(SqlDialect, DeeplyNestedTopsEachCloseTheirOwnSubquery) {
@@ -62,8 +76,9 @@ TEST(SqlDialect, DeeplyNestedTopsEachCloseTheirOwnSubquery) {
 }
 
 class DialectOnDemo : public CoordinatorTest {};
+ZID_ON_BOTH_BACKENDS(DialectOnDemo);
 
-TEST_F(DialectOnDemo, TopInASubqueryPicksOneBarcodePerGoods) {
+TEST_P(DialectOnDemo, TopInASubqueryPicksOneBarcodePerGoods) {
   // The goods lookup's record fetch: a top-1 subquery joined to the goods.
   const std::string code =
       Scalar("select min(f_spbm) from tbspda where f_mj=1 and f_spbm like '0101%'");
@@ -78,15 +93,17 @@ TEST_F(DialectOnDemo, TopInASubqueryPicksOneBarcodePerGoods) {
   EXPECT_EQ(p->AsText(0, 1).size(), 13u);
 }
 
-TEST_F(DialectOnDemo, TextComparisonsIgnoreLetterCase) {
+TEST_P(DialectOnDemo, TextComparisonsIgnoreLetterCase) {
   const PacketPtr p =
       Query("Select f_csmc,f_Csz from tbSysMsg Where f_Csmc='DQNY' or f_Csmc='lxckkc' ");
   EXPECT_EQ(p->RowCount(), 2u);
+  // A number beside a text column compares as text: every "000000000n" is below "5".
+  EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb where f_djh<5"), "5");
   EXPECT_EQ(Scalar("select count(*) from tbspda where f_spmc Like '%薯片%' and f_spbm like '01%'"),
             Scalar("select count(*) from tbspda where f_spmc like '%薯片%'"));
 }
 
-TEST_F(DialectOnDemo, LeftAndLenFindTheLongestPrefix) {
+TEST_P(DialectOnDemo, LeftAndLenFindTheLongestPrefix) {
   // Store-adjustable goods: the longest matching prefix row wins ("0103" says no).
   const std::string sql =
       "select f_zdjbz from tbmdzdjsp where left('01030001',len(f_spbm))=f_spbm and "
@@ -96,7 +113,7 @@ TEST_F(DialectOnDemo, LeftAndLenFindTheLongestPrefix) {
   EXPECT_EQ(Query("select left('限时限量',2)")->AsText(0, 0), "限时");
 }
 
-TEST_F(DialectOnDemo, CountsJoinsAndDistinctAsTheBatchEntrySendsThem) {
+TEST_P(DialectOnDemo, CountsJoinsAndDistinctAsTheBatchEntrySendsThem) {
   const std::string all = Scalar("select count(*) from tbspda where f_mj=1");
   const PacketPtr p = Query(
       "select distinct s.f_spbm from tbspda s left join tbsptm t on(s.f_spbm=t.f_spbm) left join "

@@ -9,8 +9,9 @@ namespace zid::test {
 namespace {
 
 class WindowSqlTest : public CoordinatorTest {};
+ZID_ON_BOTH_BACKENDS(WindowSqlTest);
 
-TEST_F(WindowSqlTest, EveryStatementRunsAndFindsItsRows) {
+TEST_P(WindowSqlTest, EveryStatementRunsAndFindsItsRows) {
   struct Case {
     std::string sql;
     size_t rows;
@@ -95,7 +96,7 @@ TEST_F(WindowSqlTest, EveryStatementRunsAndFindsItsRows) {
             "0");
 }
 
-TEST_F(WindowSqlTest, PoliciesFindTheDemoBillsThatBreakThem) {
+TEST_P(WindowSqlTest, PoliciesFindTheDemoBillsThatBreakThem) {
   const PacketPtr policies = Query("select f_xh, f_clnl from tbDjzxpdcl order by f_xh");
   auto run = [&](size_t policy, const std::string& bill) {
     std::string sql = policies->AsText(policy, 1);

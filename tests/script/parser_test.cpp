@@ -125,9 +125,9 @@ TEST(ScenarioParser, NamesTheFileAndLineOfABadLine) {
        "rowcount, colcount, row, col, tabindex, itemindex, items, left, "
        "top, width, height)"},
       {"expect report.colour \"1\"",
-       "x.scn:1: usage: expect report.title|pages|rows|printed \"VALUE\""},
+       "x.scn:1: usage: expect report.title|pages|rows|printed|count \"VALUE\""},
       {"expect report.pages 2",
-       "x.scn:1: usage: expect report.title|pages|rows|printed "
+       "x.scn:1: usage: expect report.title|pages|rows|printed|count "
        "\"VALUE\" (the text goes in quotes)"},
       {"expect cell acg_sp x 1 \"\"",
        "x.scn:1: usage: expect cell GRID ROW COL \"TEXT\" (ROW is "

@@ -32,8 +32,9 @@ class ConnectionTest : public ServedTest {
     return coor.Invoke(dispid::QueryData, args).AsBool() ? "answered" : Messages(args[1]);
   }
 };
+ZID_ON_SQLITE(ConnectionTest);
 
-TEST_F(ConnectionTest, AServerThatCannotBeReachedIsSaidSo) {
+TEST_P(ConnectionTest, AServerThatCannotBeReachedIsSaidSo) {
   remote::RemoteOptions o;
   o.address = "127.0.0.1:1";
   o.employee = "8001";
@@ -49,7 +50,7 @@ TEST_F(ConnectionTest, AServerThatCannotBeReachedIsSaidSo) {
   }
 }
 
-TEST_F(ConnectionTest, AfterTheServerWentAwayTheClientCarriesOnOnceItIsBack) {
+TEST_P(ConnectionTest, AfterTheServerWentAwayTheClientCarriesOnOnceItIsBack) {
   StartServer(Options());
   remote::RemoteOptions o = Login("8001");
   o.keepPassword = true;  // the new server process knows no session of the old one
@@ -69,7 +70,7 @@ TEST_F(ConnectionTest, AfterTheServerWentAwayTheClientCarriesOnOnceItIsBack) {
   EXPECT_EQ(today, kToday);
 }
 
-TEST_F(ConnectionTest, ABusyOrSlowServerIsSaidSo) {
+TEST_P(ConnectionTest, ABusyOrSlowServerIsSaidSo) {
   server::ServeOptions o = Options();
   o.limits.maxCalls = 1;
   StartServer(o);
@@ -95,7 +96,7 @@ TEST_F(ConnectionTest, ABusyOrSlowServerIsSaidSo) {
   }
 }
 
-TEST_F(ConnectionTest, TlsFromCertificateFilesAndPlainTextOnlyOnLoopback) {
+TEST_P(ConnectionTest, TlsFromCertificateFilesAndPlainTextOnlyOnLoopback) {
   const std::string cert = (dir_ / "cert.pem").string(), key = (dir_ / "key.pem").string();
   const std::string make =
       "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "

@@ -37,8 +37,12 @@ class LoginTest : public ServedTest {
     return ok ? args[0].AsText() : "refused: " + Messages(args[0]);
   }
 };
+ZID_ON_SQLITE(LoginTest);
+// Where the password hashes are read and written: on both backends.
+class StoredPasswordTest : public LoginTest {};
+ZID_ON_BOTH_BACKENDS(StoredPasswordTest);
 
-TEST_F(LoginTest, WrongPasswordsAndUnknownEmployeesGetOneTextAndEachFailureWaitsLonger) {
+TEST_P(LoginTest, WrongPasswordsAndUnknownEmployeesGetOneTextAndEachFailureWaitsLonger) {
   server::ServeOptions o = Options();
   o.limits.loginDelay = milliseconds(50);
   StartServer(o);
@@ -60,7 +64,7 @@ TEST_F(LoginTest, WrongPasswordsAndUnknownEmployeesGetOneTextAndEachFailureWaits
   EXPECT_LT(after.count(), 200);
 }
 
-TEST_F(LoginTest, LoginsOfOneEmployeeAtOnceTakeTurnsAndAllGetIn) {
+TEST_P(LoginTest, LoginsOfOneEmployeeAtOnceTakeTurnsAndAllGetIn) {
   StartServer(Options());
   std::vector<std::thread> tills;
   std::atomic<int> in{0};
@@ -77,8 +81,8 @@ TEST_F(LoginTest, LoginsOfOneEmployeeAtOnceTakeTurnsAndAllGetIn) {
   EXPECT_EQ(in, 6);
 }
 
-TEST_F(LoginTest, APasswordSetLikePasswdReplacesTheOldOne) {
-  ComPtr<ICoorDisp> local = OpenEmbeddedCoordinator(Db());
+TEST_P(StoredPasswordTest, APasswordSetLikePasswdReplacesTheOldOne) {
+  ComPtr<ICoorDisp> local = OpenCoordinator(Db());
   IServedCoordinator* served = ServedCoordinator(*local);
   ASSERT_NE(served, nullptr);
   const std::string hash = server::HashPassword("新的密码 2024", server::HashLimits::kLeast);
@@ -94,7 +98,7 @@ TEST_F(LoginTest, APasswordSetLikePasswdReplacesTheOldOne) {
   EXPECT_EQ(remote::RemoteCoordinator::Connect(o)->EmployeeName(), "王志强");
 }
 
-TEST_F(LoginTest, AnExpiredSessionIsRefusedOrLoggedInAgainAsTheClientChose) {
+TEST_P(LoginTest, AnExpiredSessionIsRefusedOrLoggedInAgainAsTheClientChose) {
   server::ServeOptions o = Options();
   o.limits.sessionIdle = std::chrono::seconds(1);
   StartServer(o);

@@ -32,8 +32,9 @@ std::string Outcome(ICoorDisp& coor, Op op) {
 }
 
 class RemoteCoordinatorTest : public ServedTest {};
+ZID_ON_BOTH_BACKENDS(RemoteCoordinatorTest);
 
-TEST_F(RemoteCoordinatorTest, EveryOperationAnswersAsInProcess) {
+TEST_P(RemoteCoordinatorTest, EveryOperationAnswersAsInProcess) {
   const std::vector<Op> ops = {
       {"GetDBType", dispid::GetDBType, {}},
       {"GetCurYearMonth", dispid::GetCurYearMonth, {Variant()}},
@@ -68,12 +69,12 @@ TEST_F(RemoteCoordinatorTest, EveryOperationAnswersAsInProcess) {
        dispid::CallProc2,
        {Variant(CodeValue(CallProc2Code::StoreNewBill)), Variant("202401"), Variant()}},
   };
-  ComPtr<ICoorDisp> local = OpenEmbeddedCoordinator(Db());
+  ComPtr<ICoorDisp> local = OpenCoordinator(Db());
   Serve("8001");
   for (const Op& op : ops) EXPECT_EQ(Outcome(*coor_, op), Outcome(*local, op)) << op.what;
 }
 
-TEST_F(RemoteCoordinatorTest, ABillStoredOverTheNetworkLoadsWholeInProcess) {
+TEST_P(RemoteCoordinatorTest, ABillStoredOverTheNetworkLoadsWholeInProcess) {
   std::vector<std::string> goods{"01010001", "01020001"};
   std::vector<TestLine> lines;
   for (int i = 0; i < 3000; ++i) lines.push_back({goods[i % 2], i % 3 ? "0001" : "0002"});
@@ -83,7 +84,7 @@ TEST_F(RemoteCoordinatorTest, ABillStoredOverTheNetworkLoadsWholeInProcess) {
   ASSERT_FALSE(no.empty());
 
   ComPtr<ICoorDisp> remote = coor_;
-  coor_ = OpenEmbeddedCoordinator(Db());
+  coor_ = OpenCoordinator(Db());
   const Variant local = Load(no, "8001");
   coor_ = remote;
   const Variant overNetwork = Load(no, "8001");

@@ -1,7 +1,7 @@
 #pragma once
-// The demo database of a bill test behind a network server in this process, and the test's
-// coordinator swapped for a remote one logged in as an employee: every helper of the bill
-// tests then goes over gRPC.
+// The demo database of a bill test (an SQLite file or a PostgreSQL database) behind a network
+// server in this process, and the test's coordinator swapped for a remote one logged in as an
+// employee: every helper of the bill tests then goes over gRPC.
 
 #include <memory>
 #include <string>
@@ -11,6 +11,12 @@
 #include "server/server.h"
 
 namespace zid::test {
+
+// Runs the tests of a fixture (TEST_P) on SQLite alone: what they show does not depend on
+// the storage (the connection, TLS, sessions).
+#define ZID_ON_SQLITE(Fixture)                                                               \
+  INSTANTIATE_TEST_SUITE_P(SqliteOnly, Fixture, ::testing::Values(::zid::test::Backend::kSqlite), \
+                           ::zid::test::BackendName)
 
 class ServedTest : public BillTest {
  protected:

@@ -8,8 +8,9 @@ namespace zid::test {
 namespace {
 
 class SessionRightsTest : public ServedTest {};
+ZID_ON_BOTH_BACKENDS(SessionRightsTest);
 
-TEST_F(SessionRightsTest, ARequestNamingAnotherOperatorIsRefused) {
+TEST_P(SessionRightsTest, ARequestNamingAnotherOperatorIsRefused) {
   struct Case {
     const char* what;
     bool proc2;
@@ -37,12 +38,15 @@ TEST_F(SessionRightsTest, ARequestNamingAnotherOperatorIsRefused) {
   EXPECT_EQ(Scalar("select f_zxbz from tb202401_spdj_zb where f_djh='0000000002'"), "0");
 }
 
-TEST_F(SessionRightsTest, StoringNeedsTheSessionsRightsBesidesTheMakers) {
+TEST_P(SessionRightsTest, StoringAndExecutingAsTheSessionsEmployee) {
   Serve("8002");
   // 8001 holds every department; 8002 holds 0101 (stores 0001-0004) but not 0102 (0005).
   const std::string no = StoreNew(BillArray("8001", {"01010001"}, {{"01010001", "0001"}}));
   ASSERT_FALSE(no.empty());
   EXPECT_EQ(Scalar("select f_zdrbm from tb202401_spdj_zb where f_djh='" + no + "'"), "8001");
+  // He executes it as himself: the executor is the session's employee.
+  ASSERT_TRUE(Execute(no, "8002")) << lastMessage_;
+  EXPECT_EQ(Scalar("select f_zxrbm from tb202401_spdj_zb where f_djh='" + no + "'"), "8002");
 
   EXPECT_EQ(Refused2(CallProc2Code::StoreNewBill, "202401\t3",
                      BillArray("8001", {"01010001"}, {{"01010001", "0005"}})),
@@ -55,7 +59,7 @@ TEST_F(SessionRightsTest, StoringNeedsTheSessionsRightsBesidesTheMakers) {
             "第 1 行商品 " + other + " 不在 8002 的商品分管范围内，不能保存！");
 }
 
-TEST_F(SessionRightsTest, ABillWithLinesOutsideTheSessionsRangeIsNeitherReplacedNorDeleted) {
+TEST_P(SessionRightsTest, ABillWithLinesOutsideTheSessionsRangeIsNeitherReplacedNorDeleted) {
   Serve("8002");
   // The demo's bill 0000000004 is 8001's, with a line in store 0005.
   EXPECT_EQ(Refused2(CallProc2Code::ReplaceBill, "202401\t0000000004\t3",
@@ -67,7 +71,7 @@ TEST_F(SessionRightsTest, ABillWithLinesOutsideTheSessionsRangeIsNeitherReplaced
 
   // Within his range a clerk deletes another clerk's bill.
   const std::string no = [&] {
-    coor_ = OpenEmbeddedCoordinator(Db());
+    coor_ = OpenCoordinator(Db());
     return StoreNew(BillArray("8001", {"01010001"}, {{"01010001", "0002"}}));
   }();
   Serve("8002");

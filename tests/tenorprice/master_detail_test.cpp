@@ -60,8 +60,8 @@ TEST_F(MasterDetail, EditedLinesAreStoredWhenTheLineIsLeft) {
   ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 2));
 
   EXPECT_EQ(LineView(*w, "f_xc", "01010001"), (std::vector<std::string>{"2", "7"}));
-  EXPECT_EQ(LineView(*w, "f_plxh", "01010001"), (std::vector<std::string>{"", ""}))
-      << "the server's ordering number does not survive a rewrite";
+  EXPECT_EQ(LineView(*w, "f_plxh", "01010001"), (std::vector<std::string>{"1", "2"}))
+      << "the server's ordering number survives a rewrite";
   EXPECT_EQ(LineView(*w, "f_xsxl_xsdj", "01010001"), (std::vector<std::string>{"9", "9.5"}));
   EXPECT_EQ(LineView(*w, "f_yxsdj", "01010001"), (std::vector<std::string>{"10", "10"}))
       << "the prices are kept as the previous ones too";
@@ -80,6 +80,25 @@ TEST_F(MasterDetail, ACellThatIsNoNumberKeepsTheLineAndLosesNothing) {
   EXPECT_EQ(LineView(*w, "f_bmbm", "01010001"), (std::vector<std::string>{"1001", "1002"}))
       << "nothing deleted";
   EXPECT_EQ(ui.Shown().back().caption, "错误");
+}
+
+TEST_F(MasterDetail, RewrittenLinesKeepWhatHasNoColumn) {
+  Bill b = SampleBill("0000000001");
+  DeptLine later = b.goods[0].lines[0];
+  later.startTime = "1400";
+  b.goods[0].lines.push_back(later);  // the server orders the lines 1001, 1002, 1001
+  TFrmTenorPrice* w = OpenBill(b);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->acg_bm->Cell(dept::kCode, 4), "1001");
+  ASSERT_TRUE(w->acg_bm->UserClickCell(dept::kCardLimit, 4));
+  ASSERT_TRUE(w->btnInsert->UserClick());
+  ASSERT_EQ(w->acg_bm->Cell(dept::kCode, 5), "1001");
+  ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 2));
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(LineView(*w, "f_plxh", "01010001"), (Texts{"1", "2", "3", "3"}))
+      << "each line its own ordering number, the copy its source's";
+  EXPECT_EQ(LineView(*w, "f_qssj", "01010001"), (Texts{"0800", "0800", "1400", "1400"}));
+  EXPECT_EQ(LineView(*w, "f_sl", "01010001"), (Texts{"13", "13", "13", "13"}));
 }
 
 TEST_F(MasterDetail, AGoodsWithoutBarcodesWritesNoBarcodes) {

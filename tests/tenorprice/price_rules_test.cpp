@@ -9,6 +9,7 @@
 #include "tenorprice/rules/line_check.h"
 #include "tenorprice/rules/making_date.h"
 #include "tenorprice/rules/price_cells.h"
+#include "tenorprice/rules/price_edits.h"
 
 namespace zid::rules {
 namespace {
@@ -123,6 +124,166 @@ TEST(PriceCells, FooterTaxRatesAndSupplierPrices) {
   EXPECT_EQ(supplier[gys::kCostNoTax] + "|" + supplier[gys::kCostTax] + "|" +
                 supplier[gys::kTopNoTax] + "|" + supplier[gys::kTopTax],
             "8.0000|9.0400|9.0000|10.1700");
+}
+
+// A line of department "1001" with the given cells set.
+Cells DeptLine(std::initializer_list<std::pair<int, const char*>> set) {
+  Cells c = Line(set);
+  c[dept::kCode] = "1001";
+  return c;
+}
+
+TEST(PriceEdits, ALeftCellIsNormalisedAndItsDependentCellsFollow) {
+  using K = CellVerdict::Kind;
+  const Cells fixed15 = DeptLine({{dept::kPriceMode, "定价"}, {dept::kLimitedPrice, "15"}});
+  const Cells discount20 = DeptLine({{dept::kPriceMode, "折扣率"},
+                                     {dept::kSalePrice, "20.00"},
+                                     {dept::kCostNoTax, "10.0000"},
+                                     {dept::kCostTax, "11.3000"}});
+  const struct {
+    const char* name;
+    Cells line;
+    int col;
+    const char* typed;
+    double t;
+    std::vector<std::pair<int, const char*>> expected;
+    K kind = K::Taken;
+  } cases[] = {
+      {"supply price with tax",
+       fixed15,
+       dept::kSupplyTax,
+       "11.3",
+       0.13,
+       {{dept::kSupply, "10"},
+        {dept::kSupplyNoTax, "10.0000"},
+        {dept::kSupplyTax, "11.3000"},
+        {dept::kMarginNoTax, "50.00%"},
+        {dept::kMarginTax, "32.74%"}}},
+      {"supply price without tax",
+       fixed15,
+       dept::kSupplyNoTax,
+       "10",
+       0.13,
+       {{dept::kSupplyTax, "11.3000"}, {dept::kSupplyNoTax, "10.0000"}, {dept::kSupply, "10"}}},
+      {"the same supply price again changes nothing else",
+       DeptLine({{dept::kSupply, "10"}, {dept::kMarginTax, "x"}}),
+       dept::kSupplyTax,
+       "11.3",
+       0.13,
+       {{dept::kSupplyTax, "11.3000"}, {dept::kMarginTax, "x"}}},
+      {"a rate of the sale price",
+       discount20,
+       dept::kLimitedPrice,
+       "85",
+       0.13,
+       {{dept::kLimitedPrice, "85.00%"},
+        {dept::kMarginNoTax, "70.00%"},
+        {dept::kMarginTax, "50.44%"}}},
+      {"a rate turned into a price",
+       DeptLine(
+           {{dept::kPriceMode, "定价"}, {dept::kSalePrice, "20"}, {dept::kLimitedPrice, "85.00%"}}),
+       dept::kPriceMode,
+       nullptr,
+       0.13,
+       {{dept::kLimitedPrice, "17.00"}}},
+      {"a price turned into a rate",
+       DeptLine({{dept::kPriceMode, "折扣率"},
+                 {dept::kSalePrice, "20"},
+                 {dept::kLimitedPrice, "17.00"}}),
+       dept::kPriceMode,
+       nullptr,
+       0.13,
+       {{dept::kLimitedPrice, "85.00%"}}},
+      {"no sale price to take a rate of",
+       DeptLine({{dept::kPriceMode, "折扣率"}, {dept::kLimitedPrice, "17.00"}}),
+       dept::kPriceMode,
+       nullptr,
+       0.13,
+       {{dept::kLimitedPrice, "17.00"}}},
+      {"a margin over the supply price",
+       DeptLine({{dept::kPriceMode, "定价"}, {dept::kSupplyNoTax, "10.0000"}}),
+       dept::kMarginNoTax,
+       "20",
+       0.13,
+       {{dept::kMarginNoTax, "20.00%"}, {dept::kLimitedPrice, "12.00"}}},
+      {"a margin in mode 折扣率 without a sale price",
+       DeptLine({{dept::kPriceMode, "折扣率"}, {dept::kSupplyNoTax, "10.0000"}}),
+       dept::kMarginNoTax,
+       "20",
+       0.13,
+       {},
+       K::Refused},
+      {"a limited price of zero",
+       DeptLine(
+           {{dept::kPriceMode, "定价"}, {dept::kSupplyTax, "11.3000"}, {dept::kMarginTax, "x"}}),
+       dept::kLimitedPrice,
+       "0",
+       0.13,
+       {{dept::kLimitedPrice, ""}, {dept::kMarginTax, ""}, {dept::kMarginNoTax, ""}}},
+      {"limits", fixed15, dept::kPerCustomer, "0", 0.13, {{dept::kPerCustomer, "0.00"}}},
+      {"a time of day", fixed15, dept::kStartTime, "0930", 0.13, {{dept::kStartTime, "0930"}}},
+      {"three digits", fixed15, dept::kStartTime, "930", 0.13, {}, K::Error},
+      {"hour 24", fixed15, dept::kEndTime, "2460", 0.13, {}, K::Error},
+      {"no number", fixed15, dept::kSupplyNoTax, "1,5", 0.13, {}, K::NotANumber},
+      {"beyond any number", fixed15, dept::kSupplyNoTax, "1e400", 0.13, {}, K::NotANumber},
+      {"tax rate -100",
+       fixed15,
+       dept::kSupplyNoTax,
+       "10",
+       -1,
+       {{dept::kSupplyTax, ""}, {dept::kSupply, "0"}, {dept::kSupplyNoTax, ""}}},
+      {"a line without a department",
+       Line({{dept::kPriceMode, "定价"}}),
+       dept::kSupplyNoTax,
+       "abc",
+       0.13,
+       {{dept::kSupplyNoTax, "abc"}}},
+  };
+  for (const auto& c : cases) {
+    Cells line = c.line;
+    if (c.typed) line[static_cast<size_t>(c.col)] = c.typed;
+    const CellVerdict v = ValidatePriceValue(line, c.col, c.t);
+    EXPECT_EQ(v.kind, c.kind) << c.name;
+    const char* said = c.kind == K::Refused ? "销售单价为零，不能按折扣率计算！"
+                       : c.kind == K::Error ? "非法时间！"
+                                            : "";
+    EXPECT_EQ(v.text, said) << c.name;
+    for (const auto& [col, text] : c.expected)
+      EXPECT_EQ(line[static_cast<size_t>(col)], text) << c.name << ", column " << col;
+    for (const std::string& cell : line) {
+      EXPECT_EQ(cell.find("inf"), std::string::npos) << c.name;
+      EXPECT_EQ(cell.find("nan"), std::string::npos) << c.name;
+    }
+  }
+}
+
+TEST(PriceEdits, TheSignComparesWithThePreviousPriceInTwoDecimals) {
+  for (const auto& [typed, sign] :
+       {std::pair{"12.34", "─"}, std::pair{"12.33", "↓"}, std::pair{"12.35", "↑"}}) {
+    Cells line = DeptLine({{dept::kPriceMode, "定价"},
+                           {dept::kOldLimitedPrice, "12.341"},
+                           {dept::kLimitedPrice, typed}});
+    ValidatePriceValue(line, dept::kLimitedPrice, 0.13);
+    EXPECT_EQ(line[dept::kSign], sign) << typed;
+  }
+}
+
+TEST(PriceEdits, KeysByColumn) {
+  const struct {
+    int col;
+    std::u32string_view accepted, discarded;
+  } cases[] = {
+      {dept::kSupplyTax, U"0123456789.\b\r", U"a-%"},
+      {dept::kLimitedPrice, U"5.", U"x"},
+      {dept::kStartTime, U"09\b", U".a"},
+      {dept::kCardLimit, U"7", U"."},
+      {dept::kSupplyNoTax, U"a-.%", U""},
+      {dept::kNegativeSale, U"是", U""},
+  };
+  for (const auto& c : cases) {
+    for (char32_t ch : c.accepted) EXPECT_TRUE(PriceKeyAccepted(c.col, ch)) << c.col;
+    for (char32_t ch : c.discarded) EXPECT_FALSE(PriceKeyAccepted(c.col, ch)) << c.col;
+  }
 }
 
 TEST(LineCheck, AGoodsLineIsLeftOnlyWithTimesAndCategoriesOnlyWithDiscounts) {

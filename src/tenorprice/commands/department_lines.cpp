@@ -86,9 +86,12 @@ void TFrmTenorPrice::AppendDepartmentLines(const PacketPtr& lines, LineMode line
   }
 }
 
+// The current cell is taken as if it were left, and the copy becomes current as it is: its
+// start time is refused only once the user leaves one of its own cells.
 void TFrmTenorPrice::DuplicateDepartmentLine() {
   const int row = acg_bm->Row();
   if (row < dept::kFirstLine) return;
+  ValidatePriceCell(row, acg_bm->Col());
   std::vector<std::string> copy = acg_bm->RowCells(row);
   acg_bm->InsertRows(row + 1, 1);
   acg_bm->SetRowCells(row + 1, std::move(copy));
@@ -97,7 +100,8 @@ void TFrmTenorPrice::DuplicateDepartmentLine() {
     acg_bm->SetCell(dept::kLineNo, r, std::to_string(r - 1));
   }
   state_.modified = true;
-  acg_bm->SetCurrent(acg_bm->Col(), row + 1);
+  acg_bm->SetCurrent(acg_bm->Col(), row + 1, false);
+  ShowOriginalPriceRow(row + 1, 0);
 }
 
 void TFrmTenorPrice::DeleteDepartmentLine() {

@@ -39,6 +39,7 @@ class KeepCurrent {
 // rates as percentages and the footer the current line's previous prices.
 void TFrmTenorPrice::ShowGoodsDetail(const std::string& code, int row) {
   const double r = GoodsTaxRate(row);
+  state_.detailGoods = code;
   KeepCurrent keepTm(*acg_tm), keepKb(*acg_kb), keepGys(*acg_gys), keepSx(*acg_sx);
   const int bmCol = acg_bm->Col(), bmRow = acg_bm->Row();
 
@@ -75,11 +76,15 @@ std::string TFrmTenorPrice::BillNoText() const {
   return std::string(TrimText(edtdjh->Text()));
 }
 
+// The lines go back to the goods the grid shows. The server's ordering number, tax rate and
+// goods number have no column: each line keeps those of the line it was (a duplicated line,
+// its source's), so that visiting a goods line changes nothing of what the bill holds.
 void TFrmTenorPrice::StoreDeptLines() {
-  const std::string code = acg_sp->Cell(sp::kCode, acg_sp->Row());
+  const std::string code = state_.detailGoods;
   if (code.empty()) return;
+  static const rows::CarriedFields carried{"f_bmbm", dept::kCode, {"f_plxh", "f_sl", "f_sphh"}};
   rows::StoreGoodsRecords(*acg_bm, kDeptStored, cdslsdzb, rows::DeptLineColumns(), code,
-                          {{"f_djh", Variant(BillNoText())}, {"f_spbm", Variant(code)}});
+                          {{"f_djh", Variant(BillNoText())}, {"f_spbm", Variant(code)}}, &carried);
 }
 
 // The barcode, bundle and supplier grids carry the goods code in their first column.
@@ -111,13 +116,26 @@ void TFrmTenorPrice::acg_spRowChanging(int oldRow, int newRow, bool& allow) {
       return;
     }
   }
+  SwitchDetails(newRow);
+}
+
+void TFrmTenorPrice::SwitchDetails(int newRow) {
   StoreDeptLines();
   StoreBarcodes();
   StoreBundles();
   StoreSuppliers();
-  state_.lineNotes.Set(oldRow, memospbz->Text());
-  memospbz->SetText(state_.lineNotes.Get(newRow));
+  KeepLineNote();
+  ShowLineNote(newRow);
   ShowGoodsDetail(acg_sp->Cell(sp::kCode, newRow), newRow);
+}
+
+void TFrmTenorPrice::ShowLineNote(int row) {
+  state_.noteRow = row;
+  memospbz->SetText(state_.lineNotes.Get(row));
+}
+
+void TFrmTenorPrice::KeepLineNote() {
+  state_.lineNotes.Set(state_.noteRow, memospbz->Text());
 }
 
 }  // namespace zid

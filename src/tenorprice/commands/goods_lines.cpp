@@ -47,10 +47,12 @@ void TFrmTenorPrice::InsertGoodsLine() {
   StoreBundles();
   StoreSuppliers();
   acg_sp->InsertRows(row, 1);
+  acg_sp->SetCurrent(acg_sp->Col(), row, false);  // the new empty line is current
   state_.lineNotes.InsertAt(row);
   NumberGoodsLines(*acg_sp, row);  // the inserted line gets a number too
-  memospbz->SetText(state_.lineNotes.Get(row));
+  ShowLineNote(row);
   ShowGoodsDetail("", row);
+  HighlightGoodsRow();
   state_.modified = true;
 }
 
@@ -68,7 +70,7 @@ void TFrmTenorPrice::DeleteGoodsLine() {
   }
   state_.lineNotes.RemoveAt(row);
   NumberGoodsLines(*acg_sp);
-  memospbz->SetText(state_.lineNotes.Get(acg_sp->Row()));
+  ShowLineNote(acg_sp->Row());
   ShowGoodsDetail(acg_sp->Cell(sp::kCode, acg_sp->Row()), 0);
   HighlightGoodsRow();
   state_.modified = true;

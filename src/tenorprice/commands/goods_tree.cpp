@@ -1,11 +1,12 @@
 // The goods tree of the right-hand panel: the top goods categories at creation, each
-// category's children when it is first opened.
+// category's children when it is first opened, and the selected node entering the bill.
 
 #include "common/coor_error.h"
 #include "common/coor_gateway.h"
 #include "common/recordset_from_data.h"
 #include "common/text_helpers.h"
 #include "protocol/sql_text.h"
+#include "tenorprice/grid_columns.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {
@@ -53,6 +54,20 @@ void TFrmTenorPrice::tv_goodsExpanding(TreeNode& node, bool& /*allow*/) {
       "select f_spbm,f_spmc,f_mj,f_jb from tbspda where f_jb=" + std::to_string(node.Level() + 1) +
           " and f_spbm like " + SqlQuoted(code + "%") + "  order by f_spbm",
       *this);
+}
+
+// The current line is checked and left for the entry row first; a category node enters a
+// category line.
+void TFrmTenorPrice::N7Click() {
+  const TreeNode* node = tv_goods->Selected();
+  if (!node || !node->Parent()) return;
+  const std::string code = CodeBeforeSpace(node->Text());
+  if (!acg_sp->Cell(sp::kLineNo, acg_sp->Row()).empty()) {
+    if (!CheckGoodsLine(acg_sp->Row()) || !acg_sp->SetRow(EntryRow())) return;
+  }
+  acg_sp->SetFocus();
+  acg_sp->SetCol(sp::kCode);
+  EnterGoods(EntryRow(), code);
 }
 
 }  // namespace zid

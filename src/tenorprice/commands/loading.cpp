@@ -43,6 +43,7 @@ void TFrmTenorPrice::SetReadOnlyBill(bool on) {
 }
 
 void TFrmTenorPrice::ResetGrids(int rows) {
+  state_.detailGoods.clear();
   for (TAdvColumnGrid* g : {acg_sp, acg_tm, acg_kb, acg_sx, acg_gys}) {
     g->BeginUpdate();
     g->SetRowCount(rows);
@@ -121,7 +122,7 @@ void TFrmTenorPrice::LoadBillData(const Variant& bill) {
   FillGoodsRows(bill::SlotPacket(bill, bill::kGoodsSlot));
   AppendDepartmentLines(bill::SlotPacket(bill, bill::kDeptLineSlot), LineMode::Loaded);
   AppendDetailRecords(bill);
-  memospbz->SetText(state_.lineNotes.Get(acg_sp->Row()));
+  ShowLineNote(acg_sp->Row());
   ShowGoodsDetail(acg_sp->Cell(sp::kCode, 1), 0);
 }
 

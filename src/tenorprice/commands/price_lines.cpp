@@ -49,10 +49,6 @@ void TFrmTenorPrice::acg_bmCanEditCell(int row, int col, bool& canEdit) const {
             col >= dept::kFirstEditable && col <= dept::kLastEditable;
 }
 
-// The editing rules of the price cells are applied here once price editing is built; until
-// then every value is taken as typed.
-void TFrmTenorPrice::ValidatePriceCell(int /*row*/, int /*col*/) {}
-
 void TFrmTenorPrice::acg_bmCellChanging(int oldRow, int oldCol, int newRow, int newCol,
                                         bool& allow) {
   ValidatePriceCell(oldRow, oldCol);
@@ -80,7 +76,7 @@ bool TFrmTenorPrice::CheckGoodsLine(int goodsRow) {
   }
   bool allow = true;
   acg_bmCellChanging(acg_bm->Row(), acg_bm->Col(), acg_bm->Row() + 1, acg_bm->Col(), allow);
-  state_.lineNotes.Set(goodsRow, memospbz->Text());
+  KeepLineNote();
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "tenorprice/rows/bill_rows.h"
 
+#include <iterator>
+
 #include "tenorprice/grid_columns.h"
 
 namespace zid::rows {
@@ -23,7 +25,7 @@ constexpr ColumnField kGoods[] = {
     {sp::kMakerName, "f_csmc", S::Text, W::None},
     {sp::kChangeDate, "f_ydrq", S::Text, W::Text},
     {sp::kShelfLife, "f_bzq", S::Text, W::Integer},
-    {sp::kDecimals, "f_xskz", S::YesNoOrBlank, W::YesNo},
+    {sp::kDecimals, "f_xskz", S::YesNoOrKeep, W::YesNo},
     {sp::kSeasonFrom, "f_jjqsyf", S::Text, W::Integer},
     {sp::kSeasonTo, "f_jjjsyf", S::Text, W::Integer},
     {sp::kRemark, "f_spbz", S::Text, W::Text},
@@ -107,6 +109,10 @@ constexpr ColumnField kAttributes[] = {
 
 std::span<const ColumnField> GoodsColumns() {
   return kGoods;
+}
+std::span<const ColumnField> GoodsEntryColumns() {
+  static_assert(kGoods[std::size(kGoods) - 1].col == sp::kWeighing);
+  return std::span<const ColumnField>(kGoods).first(std::size(kGoods) - 1);
 }
 std::span<const ColumnField> DeptLineColumns() {
   return kDeptLines;

@@ -11,6 +11,8 @@ namespace zid::rows {
 // acg_sp and the goods records: a reply's goods slot shown, cdssp stored (the pricing note
 // f_djbz, f_xpbz and f_djh are not cells).
 std::span<const ColumnField> GoodsColumns();
+// The same for a goods entering the bill, which leaves the weighing mode (column 29) as it is.
+std::span<const ColumnField> GoodsEntryColumns();
 // acg_bm and cdslsdzb (the goods code f_spbm and f_djh are not cells).
 std::span<const ColumnField> DeptLineColumns();
 // The detail grids of the current goods and their data sets.

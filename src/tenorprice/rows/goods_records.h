@@ -37,11 +37,22 @@ void ShowGoodsRecords(StringGrid& grid, GridBody body, ClientDataSet& records,
                       std::span<const ColumnField> columns, const std::string& code,
                       const std::function<void(std::vector<std::string>&)>& adjust = {});
 
+// Fields that have no column but must survive a rewrite: a body row takes them from the
+// record it replaces, matched by the key column and the row's position among the rows of
+// that key (the n-th row of a key from the n-th record of it; a row beyond the records of
+// its key, a duplicated line, from the last one).
+struct CarriedFields {
+  const char* keyField;
+  int keyCol;
+  std::vector<const char*> fields;
+};
+
 // Replaces the records of goods `code` by one record per body row, each with the `fixed`
-// fields too. Every number is read before anything changes: a cell that is no number raises
-// ConvertError and leaves the records as they were.
+// fields too, and the `carried` ones when given. Every number is read before anything
+// changes: a cell that is no number raises ConvertError and leaves the records as they were.
 void StoreGoodsRecords(const StringGrid& grid, GridBody body, ClientDataSet& records,
                        std::span<const ColumnField> columns, const std::string& code,
-                       const std::vector<std::pair<std::string, Variant>>& fixed);
+                       const std::vector<std::pair<std::string, Variant>>& fixed,
+                       const CarriedFields* carried = nullptr);
 
 }  // namespace zid::rows

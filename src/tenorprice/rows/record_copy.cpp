@@ -113,15 +113,15 @@ void AppendRecords(ClientDataSet& dataSet, const PacketPtr& records) {
     dataSet.SetData(records);
     return;
   }
+  // The data set's fields, looked up once for all the records.
+  std::vector<Field*> fields;
+  for (const FieldDef& def : records->Fields()) fields.push_back(&dataSet.FieldByName(def.name));
   dataSet.DisableControls();
   try {
     for (size_t r = 0; r < records->RowCount(); ++r) {
       dataSet.Append();
       for (int f = 0; f < records->FieldCount(); ++f) {
-        if (!records->IsNull(r, f)) {
-          dataSet.FieldByName(records->Fields()[static_cast<size_t>(f)].name)
-              .SetValue(records->Value(r, f));
-        }
+        if (!records->IsNull(r, f)) fields[static_cast<size_t>(f)]->SetValue(records->Value(r, f));
       }
       dataSet.Post();
     }

@@ -69,6 +69,11 @@ void ShowCells(std::span<const ColumnField> columns, std::vector<std::string>& c
       case Show::Text: cell = text(i, false); break;
       case Show::Money: cell = MoneyText(number(i)); break;
       case Show::CodeName: cell = text(i, false) + " " + text(i, true); break;
+      case Show::YesNoOrKeep: {
+        std::string shown = ShowText(c.show, text(i, false));
+        if (!shown.empty()) cell = std::move(shown);
+        break;
+      }
       default: cell = ShowText(c.show, text(i, false));
     }
   }
@@ -94,7 +99,7 @@ std::vector<std::string_view> MappedFields(std::span<const ColumnField> columns)
 std::string ShowText(Show how, std::string text) {
   switch (how) {
     case Show::YesNo: return text == "1" ? "是" : "否";
-    case Show::YesNoOrBlank: return Choose(text, {"1", "0"}, {"是", "否"}, "");
+    case Show::YesNoOrKeep: return Choose(text, {"1", "0"}, {"是", "否"}, "");
     case Show::PriceMode: return text == "1" ? "折扣率" : "定价";
     case Show::SupplierMode: return Choose(text, {"0", "1", "2"}, {"经销", "代销", "联销"}, "未定");
     case Show::Weighing: return Choose(text, {"1", "2"}, {"称重", "计量"}, "标准");
@@ -138,9 +143,11 @@ void RecordRows::SetFixed(const std::vector<std::pair<std::string, Variant>>& fi
   for (const auto& [name, value] : fixed) fixed_.emplace_back(&records_.FieldByName(name), value);
 }
 
-void RecordRows::Append(const std::vector<std::string>& cells, const RowValues& values) {
+void RecordRows::Append(const std::vector<std::string>& cells, const RowValues& values,
+                        Extra extra) {
   records_.Append();
   for (const auto& [field, value] : fixed_) field->SetValue(value);
+  for (const auto& [field, value] : extra) field->SetValue(value);
   for (size_t i = 0; i < columns_.size(); ++i) {
     const ColumnField& c = columns_[i];
     const std::string& text = cells[static_cast<size_t>(c.col)];

@@ -21,7 +21,7 @@ enum class Show {
   Text,           // the field's text
   Money,          // "0.00", empty when zero
   YesNo,          // 1 "是", anything else "否"
-  YesNoOrBlank,   // 1 "是", 0 "否", anything else empty
+  YesNoOrKeep,    // 1 "是", 0 "否", anything else leaves the cell as it is
   PriceMode,      // 1 "折扣率", anything else "定价"
   SupplierMode,   // "0" "经销", "1" "代销", "2" "联销", anything else "未定"
   Weighing,       // "1" "称重", "2" "计量", anything else "标准"
@@ -75,9 +75,11 @@ class RecordRows {
   RowValues Read(const std::vector<std::string>& cells) const;
   // Fields every appended record takes as they are (bill number, goods code).
   void SetFixed(const std::vector<std::pair<std::string, Variant>>& fixed);
-  // Appends and posts a record of the row's `cells` (converted as Read gave `values`) and
-  // the fixed fields.
-  void Append(const std::vector<std::string>& cells, const RowValues& values);
+  // Fields of one record with their values.
+  using Extra = std::span<const std::pair<Field*, Variant>>;
+  // Appends and posts a record of the row's `cells` (converted as Read gave `values`), the
+  // fixed fields and the `extra` ones.
+  void Append(const std::vector<std::string>& cells, const RowValues& values, Extra extra = {});
 
  private:
   std::span<const ColumnField> columns_;
@@ -103,7 +105,7 @@ class PacketRows {
 std::vector<std::string_view> MappedFields(std::span<const ColumnField> columns);
 
 // The cell text of a shown value (every kind but LineNo, Money and CodeName, which need
-// more than the value's text).
+// more than the value's text; YesNoOrKeep gives "" where it keeps the cell).
 std::string ShowText(Show how, std::string text);
 
 }  // namespace zid::rows

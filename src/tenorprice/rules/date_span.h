@@ -7,6 +7,12 @@
 
 namespace zid::rules {
 
+// The warning that refuses a start date before `today`; empty when it may stand.
+std::string StartDateRefusal(std::string_view start, std::string_view today);
+// The warning that refuses an end date before the start, or after the last day of the second
+// month after the start month; empty when it may stand.
+std::string EndDateRefusal(std::string_view start, std::string_view end);
+
 // The warning that refuses a span of "YYYYMMDD" dates, checked in this order: a start
 // before `today`, an end before the start, an end after the last day of the second month
 // after the start month. Empty when the span may stand.

@@ -3,16 +3,10 @@
 #include "common/number_helpers.h"
 #include "platform/number_text.h"
 #include "tenorprice/grid_columns.h"
+#include "tenorprice/rules/cell_math.h"
 
 namespace zid::rules {
 namespace {
-
-std::string Blank2(double v) {
-  return BlankIfZero(Format2(v));
-}
-std::string Blank4(double v) {
-  return BlankIfZero(Format4(v));
-}
 
 // A short "0.00%" text other than zero: formatting it again gives the same text.
 bool IsFormattedRate(std::string_view text) {
@@ -58,7 +52,7 @@ std::string TaxRateCell(std::string_view cell) {
 
 std::string EffectivePrice(const Cells& line) {
   const double limited = Num(line, dept::kLimitedPrice);
-  return Discount(line) ? Format2(limited * Num(line, dept::kSalePrice) / 100) : Format2(limited);
+  return Format2(Discount(line) ? Times(limited, Num(line, dept::kSalePrice)) / 100 : limited);
 }
 
 std::string RiseOrFall(std::string_view limited, std::string_view previousLimited) {
@@ -72,27 +66,27 @@ void DeriveLine(Cells& c, double t) {
   const auto text = [&](int col) -> const std::string& { return c[static_cast<size_t>(col)]; };
 
   set(dept::kCostTax, Blank4(Num(c, dept::kLastCost) * (1 + t)));
-  set(dept::kCostNoTax, Blank4(Num(c, dept::kCostTax) / (1 + t)));
+  set(dept::kCostNoTax, Blank4(Ratio(Num(c, dept::kCostTax), 1 + t)));
   set(dept::kSalePrice, Blank2(Num(c, dept::kSalePrice)));
-  set(dept::kSaleMarginNoTax, PercentOver(text(dept::kSalePrice), text(dept::kCostNoTax)));
-  set(dept::kSaleMarginTax, PercentOver(text(dept::kSalePrice), text(dept::kCostTax)));
+  set(dept::kSaleMarginNoTax, Margin(text(dept::kSalePrice), text(dept::kCostNoTax)));
+  set(dept::kSaleMarginTax, Margin(text(dept::kSalePrice), text(dept::kCostTax)));
   set(dept::kMemberPrice, Blank2(Num(c, dept::kMemberPrice)));
-  set(dept::kMemberMarginNoTax, PercentOver(text(dept::kMemberPrice), text(dept::kCostNoTax)));
-  set(dept::kMemberMarginTax, PercentOver(text(dept::kMemberPrice), text(dept::kCostTax)));
+  set(dept::kMemberMarginNoTax, Margin(text(dept::kMemberPrice), text(dept::kCostNoTax)));
+  set(dept::kMemberMarginTax, Margin(text(dept::kMemberPrice), text(dept::kCostTax)));
   set(dept::kLowestPrice, Blank2(Num(c, dept::kLowestPrice)));
 
   const std::string p = EffectivePrice(c);
   const double limited = Num(c, dept::kLimitedPrice);
-  set(dept::kLimitedPrice, BlankIfZero(Discount(c) ? FormatPercent2(limited) : Format2(limited)));
+  set(dept::kLimitedPrice, Discount(c) ? BlankPercent(limited) : Blank2(limited));
 
   set(dept::kSupplyTax, Blank4(Num(c, dept::kSupply) * (1 + t)));
-  set(dept::kSupplyNoTax, Blank4(Num(c, dept::kSupplyTax) / (1 + t)));
+  set(dept::kSupplyNoTax, Blank4(Ratio(Num(c, dept::kSupplyTax), 1 + t)));
   const std::string& taxCost =
       text(dept::kSupplyTax).empty() ? text(dept::kCostTax) : text(dept::kSupplyTax);
   const std::string& noTaxCost =
       text(dept::kSupplyNoTax).empty() ? text(dept::kCostNoTax) : text(dept::kSupplyNoTax);
-  set(dept::kMarginTax, PercentOver(p, taxCost));
-  set(dept::kMarginNoTax, PercentOver(p, noTaxCost));
+  set(dept::kMarginTax, Margin(p, taxCost));
+  set(dept::kMarginNoTax, Margin(p, noTaxCost));
   set(dept::kSign, RiseOrFall(text(dept::kLimitedPrice), text(dept::kOldLimitedPrice)));
 }
 
@@ -100,7 +94,7 @@ OriginalPrices OriginalPricesOf(const Cells& line, double t) {
   OriginalPrices o;
   o.limited = Blank2(Num(line, dept::kOldLimitedPrice));
   o.supplyTax = Blank4(Num(line, dept::kOldSupply) * (1 + t));
-  o.supplyNoTax = Blank4(TextToNumber(o.supplyTax) / (1 + t));
+  o.supplyNoTax = Blank4(Ratio(TextToNumber(o.supplyTax), 1 + t));
   return o;
 }
 

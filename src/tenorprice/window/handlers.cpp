@@ -10,6 +10,7 @@ void TFrmTenorPrice::BindHandlers() {
   OnKeyDown = [this](Control&, KeyCode& key, ShiftState shift) { FormKeyDown(key, shift); };
   OnShow = [this](Form&) { FormShow(); };
   BindCommands();
+  BindBillCommands();
   BindGrids();
   BindPanels();
 }
@@ -36,11 +37,21 @@ void TFrmTenorPrice::BindCommands() {
   MemoDjbz->OnChange = [this](Control&) { state_.modified = true; };
   dtpqs->OnChange = [this](Control&) { state_.modified = true; };
   dtpjs->OnChange = [this](Control&) { state_.modified = true; };
+  dtpqs->OnExit = [this](Control&) { dtpqsExit(); };
+  dtpjs->OnExit = [this](Control&) { dtpjsExit(); };
 
   N1->OnClick = [this](MenuItem&) { acg_sp->ChooseColumns(); };
   N2->OnClick = [this](MenuItem&) { acg_bm->ChooseColumns(); };
   N3->OnClick = [this](MenuItem&) { acg_tm->ChooseColumns(); };
   N4->OnClick = [this](MenuItem&) { acg_gys->ChooseColumns(); };
+  N7->OnClick = [this](MenuItem&) { N7Click(); };
+}
+
+// Saving and executing share one handler, which tells them apart by the button.
+void TFrmTenorPrice::BindBillCommands() {
+  btnSaveBill->OnClick = [this](Control& sender) { btnExeBillClick(sender); };
+  btnExeBill->OnClick = [this](Control& sender) { btnExeBillClick(sender); };
+  btnDelBill->OnClick = [this](Control&) { btnDelBillClick(); };
 }
 
 void TFrmTenorPrice::BindGrids() {
@@ -49,16 +60,24 @@ void TFrmTenorPrice::BindGrids() {
   acg_sp->OnRowChanged = [this](StringGrid&, int) { HighlightGoodsRow(); };
   // Every key in the goods and department grids marks the bill changed; typed text arrives
   // as key presses only.
-  acg_sp->OnKeyDown = [this](Control&, KeyCode&, ShiftState) { state_.modified = true; };
-  acg_sp->OnKeyPress = [this](Control&, char32_t&) { state_.modified = true; };
+  acg_sp->OnKeyDown = [this](Control&, KeyCode& key, ShiftState shift) {
+    acg_spKeyDown(key, shift);
+  };
+  acg_sp->OnKeyPress = [this](Control&, char32_t& key) { acg_spKeyPress(key); };
   acg_sp->OnRowChanging = [this](StringGrid&, int oldRow, int newRow, bool& allow) {
     acg_spRowChanging(oldRow, newRow, allow);
+  };
+  acg_sp->OnCellChanging = [this](StringGrid&, int oldRow, int oldCol, int newRow, int newCol,
+                                  bool& allow) {
+    acg_spCellChanging(oldRow, oldCol, newRow, newCol, allow);
   };
   acg_sp->OnCanEditCell = [this](StringGrid&, int row, int col, bool& canEdit) {
     acg_spCanEditCell(row, col, canEdit);
   };
-  acg_bm->OnKeyDown = [this](Control&, KeyCode&, ShiftState) { state_.modified = true; };
-  acg_bm->OnKeyPress = [this](Control&, char32_t&) { state_.modified = true; };
+  acg_bm->OnKeyDown = [this](Control&, KeyCode& key, ShiftState shift) {
+    acg_bmKeyDown(key, shift);
+  };
+  acg_bm->OnKeyPress = [this](Control&, char32_t& key) { acg_bmKeyPress(key); };
   acg_bm->OnCanEditCell = [this](StringGrid&, int row, int col, bool& canEdit) {
     acg_bmCanEditCell(row, col, canEdit);
   };

@@ -1,9 +1,9 @@
-// Functions the windows' SQL Server statements call, registered on every connection.
+// Functions the windows' SQL Server statements call, registered on every SQLite connection.
 
 #include <string_view>
 
 #include "coordinator/server_clock.h"
-#include "coordinator/sql_dialect.h"
+#include "coordinator/sqlite_db.h"
 
 namespace zid::coord {
 namespace {

@@ -1,0 +1,28 @@
+#pragma once
+// Stores B001, B002, ... added to a demo database under the head office's first region
+// (pricing-department category "0101"), for benchmarks that price in many departments.
+
+#include <cstdio>
+#include <string>
+
+namespace zid::bench {
+
+inline std::string StoreCode(int n) {
+  char code[16];
+  std::snprintf(code, sizeof code, "B%03d", n);
+  return code;
+}
+
+// The setup SQL that adds `count` stores.
+inline std::string AddStoresSql(int count) {
+  std::string sql;
+  for (int d = 1; d <= count; ++d) {
+    const std::string code = StoreCode(d);
+    sql +=
+        "insert into tbbmda(f_bmbm, f_bmmc, f_bmxz) values('" + code + "', '门店" + code + "', 1);";
+    sql += "insert into tbdjbmfldz(f_bmflbm, f_bmbm) values('0101', '" + code + "');";
+  }
+  return sql;
+}
+
+}  // namespace zid::bench

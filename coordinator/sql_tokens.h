@@ -1,0 +1,28 @@
+#pragma once
+// SQL text as tokens, for the dialect rewriter and the checks on client statements. The two
+// engines read some characters differently: PostgreSQL nests block comments and knows no
+// [bracketed] or `backquoted` names, so its statements are cut the way its own lexer cuts
+// them (a check that saw a comment or literal where the server sees code would be blind).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zid::coord {
+
+enum class Tok { Space, Word, Number, Literal, QuotedName, Punct };
+
+struct Token {
+  Tok kind;
+  std::string text;
+};
+
+enum class SqlEngine { kSqlite, kPostgres };
+
+// Blanks and comments are Space tokens; the text of all tokens joined is `sql` again.
+std::vector<Token> Tokenize(std::string_view sql, SqlEngine engine);
+
+// Whether `t` is the word `word` (lower case), letter case ignored.
+bool IsWord(const Token& t, std::string_view word);
+
+}  // namespace zid::coord
