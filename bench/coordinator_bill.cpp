@@ -35,7 +35,6 @@ using bench::BillData;
 using bench::MakeDatabase;
 
 constexpr const char* kFloorYm = "209901";
-}
 
 struct Fixture {
   std::string path = MakeDatabase("bill.db");

@@ -1,7 +1,7 @@
 #include "coordinator/passwords.h"
 
-#include "coordinator/server.h"
 #include "coordinator/database.h"
+#include "coordinator/server.h"
 
 namespace zid::coord {
 namespace {
@@ -27,7 +27,8 @@ std::string ReadPasswordHash(Database& db, const std::string& employee) {
 void WritePasswordHash(Database& db, const std::string& employee, const std::string& hash) {
   Transaction tx(db);
   CheckEmployee(db, employee);
-  Statement s = db.Prepare("insert into tbZidPassword(f_zybm, f_hash) values(?, ?) on conflict(f_zybm) do update set "
+  Statement s = db.Prepare(
+      "insert into tbZidPassword(f_zybm, f_hash) values(?, ?) on conflict(f_zybm) do update set "
       "f_hash=excluded.f_hash");
   s.Bind(1, employee).Bind(2, hash).Run();
   tx.Commit();

@@ -11,7 +11,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zid-script [--library PATH] [--keep] [--timeout SECONDS] [--server] FILE...\n"
+    "usage: zid-script [--library PATH] [--keep] [--timeout SECONDS] [--server]\n"
+    "                  [--postgres URL] FILE...\n"
     "  Runs each scenario file against the module library with a fresh demo database.\n"
     "  --library PATH  the module library to load (default: $ZID_MODULE_LIBRARY, else the\n"
     "                  one built with this program)\n"
@@ -21,6 +22,9 @@ constexpr std::string_view kUsage =
     "  --server        serve each scenario's database over the network (a server on a free\n"
     "                  loopback port); the window talks to it as a remote client logged in\n"
     "                  as its operator with the demo's password\n"
+    "  --postgres URL  each scenario's database is a PostgreSQL database of its own on the\n"
+    "                  server the URL names (its role creates and drops them; seeded demo\n"
+    "                  databases stay there as templates named zid_tpl_...)\n"
     "  Each scenario runs in a process of its own: one that crashes or is stopped fails\n"
     "  alone and keeps its scratch folder.\n"
     "  Prints each failed check as file:line: expected ..., actual ..., then\n"
@@ -31,6 +35,8 @@ constexpr std::string_view kUsage =
 int main(int argc, char** argv) {
   zid::script::RunnerOptions options;
   std::vector<std::string> files;
+  bool served = false;
+  std::string postgres;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -45,7 +51,9 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (arg == "--server") {
-      options.databaseFactory = zid::script::ServedDatabaseFactory();
+      served = true;
+    } else if (arg == "--postgres" && i + 1 < argc) {
+      postgres = argv[++i];
     } else if (arg == "--keep") {
       options.keepScratch = true;
     } else if (arg.starts_with("-")) {
@@ -59,5 +67,7 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  options.databaseFactory = served ? zid::script::ServedDatabaseFactory(postgres)
+                                   : zid::script::EmbeddedDatabaseFactory(postgres);
   return zid::script::RunScenarioFiles(files, options, std::cout);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The databases of the coordinator's benchmarks, made once per run in a temporary folder that
-// goes at exit: the big bill's (the demo with 2,000 goods and 50 more stores), and the same with 1,000,000
-// prices in effect; and random questions of the price in effect over it.
+// goes at exit: the big bill's (the demo with 2,000 goods and 50 more stores), and the same with
+// 1,000,000 prices in effect; and random questions of the price in effect over it.
 
 #include <random>
 #include <string>

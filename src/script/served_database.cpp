@@ -1,5 +1,6 @@
-// The scenario database behind a network server: the embedded file, served in this process
-// on a free loopback port, and remote coordinators logged in as the scenario's operators.
+// The scenario database behind a network server: the embedded file or PostgreSQL database,
+// served in this process on a free loopback port, and remote coordinators logged in as the
+// scenario's operators.
 
 #include <map>
 
@@ -13,8 +14,7 @@ namespace {
 
 class ServedDatabase : public ScenarioDatabase {
  public:
-  ServedDatabase(std::unique_ptr<ScenarioDatabase> file, std::filesystem::path path)
-      : file_(std::move(file)), path_(std::move(path)) {}
+  explicit ServedDatabase(std::unique_ptr<ScenarioDatabase> file) : file_(std::move(file)) {}
   ~ServedDatabase() override { Stop(); }
 
   void CreateDemo(const DemoSpec& spec) override {
@@ -22,11 +22,13 @@ class ServedDatabase : public ScenarioDatabase {
     file_->CreateDemo(spec);
     server::ServeOptions o;
     o.listen = "127.0.0.1:0";
-    o.database = path_.string();
+    o.database = file_->Location();
     server_ = std::make_unique<server::CoordinatorServer>(o);
   }
 
   void Execute(const std::string& sql) override { file_->Execute(sql); }
+
+  std::string Location() const override { return file_->Location(); }
 
   ComPtr<ICoorDisp> Coordinator() override { return CoordinatorFor(demo::kHeadOfficeOperator); }
 
@@ -51,18 +53,17 @@ class ServedDatabase : public ScenarioDatabase {
   }
 
   std::unique_ptr<ScenarioDatabase> file_;
-  std::filesystem::path path_;
   std::unique_ptr<server::CoordinatorServer> server_;
   std::map<std::string, ComPtr<ICoorDisp>> sessions_;
 };
 
 }  // namespace
 
-DatabaseFactory ServedDatabaseFactory() {
-  return [](const std::filesystem::path& folder) -> std::unique_ptr<ScenarioDatabase> {
-    return std::make_unique<ServedDatabase>(EmbeddedDatabaseFactory()(folder),
-                                            folder / "scenario.db");
-  };
+DatabaseFactory ServedDatabaseFactory(const std::string& postgresCluster) {
+  return
+      [postgresCluster](const std::filesystem::path& folder) -> std::unique_ptr<ScenarioDatabase> {
+        return std::make_unique<ServedDatabase>(EmbeddedDatabaseFactory(postgresCluster)(folder));
+      };
 }
 
 }  // namespace zid::script

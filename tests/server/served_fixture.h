@@ -14,7 +14,7 @@ namespace zid::test {
 
 // Runs the tests of a fixture (TEST_P) on SQLite alone: what they show does not depend on
 // the storage (the connection, TLS, sessions).
-#define ZID_ON_SQLITE(Fixture)                                                               \
+#define ZID_ON_SQLITE(Fixture)                                                                    \
   INSTANTIATE_TEST_SUITE_P(SqliteOnly, Fixture, ::testing::Values(::zid::test::Backend::kSqlite), \
                            ::zid::test::BackendName)
 
