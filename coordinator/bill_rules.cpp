@@ -4,10 +4,10 @@
 #include <set>
 #include <vector>
 
+#include "coordinator/database.h"
 #include "coordinator/goods_permissions.h"
 #include "coordinator/packet_io.h"
 #include "coordinator/server.h"
-#include "coordinator/database.h"
 #include "platform/dates.h"
 #include "platform/errors.h"
 #include "platform/number_text.h"
