@@ -25,32 +25,16 @@
 #include "support/bind_variant.h"
 #include "support/coordinator_big_bill.h"
 #include "support/least.h"
+#include "support/price_database.h"
 
 namespace zid {
 namespace {
 
 using bench::Bill;
 using bench::BillData;
-using bench::Dept;
-using bench::kDepts;
+using bench::MakeDatabase;
 
 constexpr const char* kFloorYm = "209901";
-
-std::string TempFolder() {
-  static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zid-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw Error("mkdtemp failed");
-    std::atexit([] { std::filesystem::remove_all(TempFolder()); });
-    return pattern;
-  }();
-  return dir;
-}
-
-std::string MakeDatabase(const std::string& name) {
-  const std::string path = TempFolder() + "/" + name;
-  bench::MakeBillDatabase(path);
-  return path;
-}
 
 struct Fixture {
   std::string path = MakeDatabase("bill.db");
@@ -159,58 +143,17 @@ void BM_LoadFloor(benchmark::State& state) {
   }
 }
 
-// 2,000 goods x 50 departments x 10 time slots of prices in effect.
-std::string PriceDatabase() {
-  static const std::string path = [] {
-    const std::string p = MakeDatabase("prices.db");
-    coord::SqliteDb db(p);
-    coord::MigrateToCurrent(db);
-    std::vector<std::string> goods;
-    coord::Statement g = db.Prepare("select f_spbm from tbspda where f_mj=1 order by f_spbm");
-    while (g.Step()) goods.push_back(g.Text(0));
-    db.Exec("begin");
-    coord::Statement ins = db.Prepare(
-        "insert into tbxsxljg(f_spbm, f_bmbm, f_jgfs, f_xsxl_xsdj, f_qsrq, f_jsrq, f_qssj, "
-        "f_jssj, f_xlsl, f_xdsl, f_sdxl, f_xc, f_fmbz, f_tgj, f_djny, f_djh, f_zxsj) "
-        "values(?, ?, 0, ?, '20240101', '20241231', ?, ?, 100, 2, 20, 2, 0, 1, '202401', "
-        "'0000000001', '20240101 08:00:00')");
-    for (const std::string& code : goods)
-      for (int d = 0; d < kDepts; ++d)
-        for (int slot = 0; slot < 10; ++slot) {
-          char start[8], end[8];
-          std::snprintf(start, sizeof start, "%02d00", slot * 2 + 2);
-          std::snprintf(end, sizeof end, "%02d59", slot * 2 + 3);
-          const std::string dept = Dept(d);
-          ins.Bind(1, code).Bind(2, dept).Bind(3, 1.0 + slot).Bind(4, std::string_view(start));
-          ins.Bind(5, std::string_view(end)).Run();
-        }
-    db.Exec("commit");
-    return p;
-  }();
-  return path;
-}
-
 void BM_PriceQuery(benchmark::State& state) {
-  coord::PriceQuery query(PriceDatabase());
-  std::vector<std::string> goods;
-  {
-    coord::SqliteDb db(PriceDatabase());
-    coord::Statement g = db.Prepare("select f_spbm from tbspda where f_mj=1");
-    while (g.Step()) goods.push_back(g.Text(0));
-  }
-  std::mt19937 rng(7);
+  coord::PriceQuery query(bench::PriceDatabase());
+  bench::PriceQuestions questions(7);
   std::size_t limited = 0;
   for (auto _ : state) {
-    const std::string& code = goods[rng() % goods.size()];
-    char time[8];
-    std::snprintf(time, sizeof time, "%02d%02d", static_cast<int>(rng() % 24),
-                  static_cast<int>(rng() % 60));
-    const auto r = query.At(code, Dept(static_cast<int>(rng() % kDepts)), "20240615", time);
-    limited += r.limited ? 1 : 0;
+    const bench::PriceQuestion q = questions.Next();
+    limited += query.At(q.goods, q.dept, q.date, q.time).limited ? 1 : 0;
   }
   state.counters["limited_share"] =
       static_cast<double>(limited) / static_cast<double>(state.iterations());
-  state.counters["prices_in_effect"] = 2000.0 * kDepts * 10;
+  state.counters["prices_in_effect"] = bench::kPricesInEffect;
 }
 
 // The machine is shared: each figure is the least of a few repetitions.

@@ -4,10 +4,10 @@
 #include <set>
 #include <vector>
 
+#include "coordinator/database.h"
 #include "coordinator/goods_permissions.h"
 #include "coordinator/packet_io.h"
 #include "coordinator/server.h"
-#include "coordinator/database.h"
 #include "platform/dates.h"
 #include "platform/errors.h"
 #include "platform/number_text.h"
@@ -184,6 +184,16 @@ void CheckKeyTexts(const Variant& billArray, const char* action) {
       }
     }
   }
+}
+
+void CheckGoodsRights(Database& db, const std::string& employee, const DataPacket* goods,
+                      const DataPacket* lines, const char* action) {
+  Findings out(action);
+  GoodsRights rights(db, employee);
+  for (const GoodsUse& g : DistinctGoods(goods, lines))
+    if (!rights.Allows(g.code))
+      out.Add(g.where + g.code + " 不在 " + employee + " 的商品分管范围内");
+  out.ThrowAny();
 }
 
 void CheckBillRules(Database& db, const std::string& maker, const DataPacket* goods,

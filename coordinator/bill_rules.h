@@ -25,4 +25,8 @@ void CheckKeyTexts(const Variant& billArray, const char* action);
 void CheckBillRules(Database& db, const std::string& maker, const DataPacket* goods,
                     const DataPacket* lines, const char* action);
 
+// Only the goods rights of the rules above, for another employee than the maker.
+void CheckGoodsRights(Database& db, const std::string& employee, const DataPacket* goods,
+                      const DataPacket* lines, const char* action);
+
 }  // namespace zid::coord

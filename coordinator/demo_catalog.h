@@ -50,6 +50,14 @@ struct Employee {
   const char* unitType;
 };
 
+// The demo employees' passwords (demo::Password), hashed once with libsodium's least limits,
+// so that the seeder needs no hashing of its own and stays deterministic.
+struct PasswordHash {
+  const char* employee;
+  const char* hash;
+};
+std::span<const PasswordHash> PasswordHashes();
+
 std::span<const Named> TopGoodsCategories();
 std::span<const GoodsGroup> GoodsGroups();
 std::span<const Named> Makers();

@@ -131,6 +131,8 @@ class Seeder {
     for (const auto& e : demo_data::Employees())
       Insert("insert into tbzyda(f_zybm, f_zymc, f_bmbm, f_dwlx) values(?, ?, ?, ?)",
              {e.code, e.name, e.department, e.unitType});
+    for (const auto& p : demo_data::PasswordHashes())
+      Insert("insert into tbZidPassword(f_zybm, f_hash) values(?, ?)", {p.employee, p.hash});
     const std::pair<const char*, const char*> pricing[] = {
         {"8001", "01"},   {"8001", "02"},   {"8001", "03"}, {"8001", "99"},
         {"8002", "0101"}, {"8002", "0201"}, {"8003", "02"}};

@@ -3,9 +3,11 @@
 #include <mutex>
 
 #include "coordinator/basic_services.h"
+#include "coordinator/passwords.h"
 #include "coordinator/query_service.h"
 #include "coordinator/read_pool.h"
 #include "coordinator/reading.h"
+#include "coordinator/served_coordinator.h"
 #include "coordinator/server.h"
 #include "coordinator/services.h"
 #include "platform/recordset.h"
@@ -22,7 +24,7 @@ bool IsInMemory(const std::string& path) {
   return path.empty() || path == ":memory:";
 }
 
-class EmbeddedCoordinator : public Counted<ICoorDisp> {
+class EmbeddedCoordinator : public Counted<ICoorDisp>, public IServedCoordinator {
  public:
   // A read-write coordinator queries on connections of its own; one opened for reading
   // only, or on a database in memory, queries on its single connection.
@@ -35,9 +37,22 @@ class EmbeddedCoordinator : public Counted<ICoorDisp> {
   }
 
   Variant Invoke(std::int32_t dispId, std::span<Variant> args) override {
+    return InvokeAs({}, dispId, args);
+  }
+
+  void* QueryInterface(std::string_view iid) noexcept override {
+    return iid == IServedCoordinator::kIid ? static_cast<IServedCoordinator*>(this) : nullptr;
+  }
+
+  Variant InvokeAs(const std::string& employee, std::int32_t dispId,
+                   std::span<Variant> args) override {
     if (dispId == dispid::QueryData || dispId == dispid::OpenRecordset)
       return Query(dispId == dispid::OpenRecordset, args);
     std::lock_guard lock(mutex_);
+    struct Acting {  // for this call only, whatever way it ends
+      std::string& who;
+      ~Acting() { who.clear(); }
+    } acting{server_.actingEmployee = employee};
     switch (dispId) {
       case dispid::GetDBType: Expect(args, 0, "GetDBType"); return Variant("SQLSERVER");
       case dispid::GetCurYearMonth:
@@ -70,6 +85,16 @@ class EmbeddedCoordinator : public Counted<ICoorDisp> {
         });
       default: throw Error("未知的调用标识 " + std::to_string(dispId));
     }
+  }
+
+  std::string PasswordHash(const std::string& employee) override {
+    std::lock_guard lock(mutex_);
+    return coord::ReadPasswordHash(*server_.db, employee);
+  }
+
+  void SetPasswordHash(const std::string& employee, const std::string& hash) override {
+    std::lock_guard lock(mutex_);
+    coord::WritePasswordHash(*server_.db, employee, hash);
   }
 
  private:

@@ -33,6 +33,10 @@ inline constexpr const char* kHeadOfficeOperator = "8001";  // unrestricted
 inline constexpr const char* kPrefixOperator = "8002";      // restricted by goods-code prefix
 inline constexpr const char* kClassOperator = "8003";       // restricted by classification
 inline constexpr const char* kStoreOperator = "8101";       // a store's operator
+// Every demo employee logs in to the network server with "demo" and his code ("demo8001").
+inline std::string Password(const std::string& employee) {
+  return "demo" + employee;
+}
 }  // namespace demo
 
 }  // namespace zid

@@ -250,8 +250,9 @@ class Checker {
     const size_t open = Solid(i + 1);
     const bool call = open < t_.size() && t_[open].text == "(";
     if (call && !Allowed(i, name)) throw Error("查询中不能使用函数 " + name);
-    if (name.starts_with("pg_") || name == "information_schema")
-      throw Error("查询不能读取 " + name);
+    // The password hashes are the server's alone (the reader role may not read them either).
+    if (name.starts_with("pg_") || name == "information_schema" || Lower(name) == "tbzidpassword")
+      throw Error("查询不能读取 " + Lower(name));
   }
 
   // A name before a parenthesis: a function of the list, a word of the grammar, a name

@@ -106,6 +106,12 @@ drop index tbxsxljg_spbm_bmbm;
 create index tbxsxljg_spbm_bmbm on tbxsxljg(f_spbm, f_bmbm, f_jsrq, f_qsrq, f_qssj, f_jssj);
 )sql";
 
+// Version 4: the employees' password hashes for logins to the network server (libsodium's
+// encoded form, salt and limits inside). Client statements may not read it.
+constexpr const char* kVersion4 = R"sql(
+create table tbZidPassword(f_zybm)sql" CODE R"sql( primary key, f_hash TEXT not null);
+)sql";
+
 #undef T
 #undef CODE
 #undef MEMO
@@ -124,6 +130,8 @@ const std::vector<Migration>& Migrations() {
       {kVersion1, "", PostgresVersion1()},
       {kVersion2, "", ""},
       {kVersion3, "", ""},
+      // The reader role that client statements run under is granted every table; not this.
+      {kVersion4, "", "revoke all on tbZidPassword from zid_reader"},
   };
   return all;
 }

@@ -15,7 +15,7 @@ namespace zid::coord {
 
 class Database;
 
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 // Brings the database to kSchemaVersion (a new one gets the whole schema). Raises Error for
 // a database made by a newer program or one that is not ours. The migrations are listed in

@@ -14,6 +14,8 @@ namespace zid::coord {
 struct Server {
   std::unique_ptr<Database> db;
   ServerClock clock;
+  // The employee a network session acts for during a call; empty for calls in process.
+  std::string actingEmployee;
 };
 
 // Opens the file or the PostgreSQL database `target` names (creating a missing file),

@@ -7,8 +7,10 @@
 namespace zid::coord {
 namespace {
 
-// Tables of the storage itself rather than of the data.
-constexpr std::string_view kStorageTables[] = {"dbstat", "sqlite_dbpage", "sqlite_stmt"};
+// Tables of the storage itself rather than of the data, and the password hashes, which are
+// the server's alone.
+constexpr std::string_view kStorageTables[] = {"dbstat", "sqlite_dbpage", "sqlite_stmt",
+                                               "tbzidpassword"};
 
 std::string Lower(std::string_view s) {
   std::string out(s);

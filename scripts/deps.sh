@@ -1,9 +1,15 @@
 # Debian packages the project needs, and a function that installs the missing ones.
 # Sourced by test.sh and run.sh.
 
+# The network server and its client: gRPC and protobuf (protoc and the gRPC plugins generate
+# the C++ code at build time and the Python stubs of the test of a foreign client), libsodium
+# for password hashes and session tokens, openssl to make the tests' TLS certificates, and
+# Python's gRPC and MessagePack for that test.
 ZID_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config
                     libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-                    python3)
+                    python3
+                    libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc
+                    libsodium-dev openssl python3-grpcio python3-protobuf python3-msgpack)
 # The coordinator on PostgreSQL: libpq to build it, and the server's programs (initdb,
 # pg_ctl) for the throwaway cluster the tests start.
 ZID_BUILD_PACKAGES+=(libpq-dev postgresql-15)

@@ -2,22 +2,32 @@
 //   demo  --db FILE [--goods N] [--unit-type CODE] [--today YYYYMMDD]
 //   query --db FILE "SQL"
 //   price --db FILE --goods CODE --dept CODE --at "YYYY-MM-DD HH:MM"
+//   serve --listen HOST:PORT --db FILE|URL [--tls-cert FILE --tls-key FILE] [...]
+//   passwd --db FILE|URL --employee CODE
 //   migrate --from FILE --to postgresql://... [--replace]
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "coordinator/database.h"
 #include "coordinator/embedded_coordinator.h"
 #include "coordinator/migrate.h"
 #include "coordinator/price_query.h"
 #include "coordinator/reading.h"
+#include "coordinator/served_coordinator.h"
 #include "platform/data_packet.h"
 #include "platform/errors.h"
 #include "platform/number_text.h"
+#include "server/new_password.h"
+#include "server/password_hash.h"
+#include "server/run_until_signal.h"
+#include "server/server.h"
 
 namespace {
 
@@ -27,6 +37,8 @@ constexpr const char* kUsage =
     "  demo   创建演示数据库\n"
     "  query  执行一条查询语句并输出结果\n"
     "  price  查询某一时刻的执行价格\n"
+    "  serve  作为网络服务器提供协调服务\n"
+    "  passwd 设置职员登录网络服务器的密码\n"
     "  migrate  把 SQLite 数据库文件的数据迁移到 PostgreSQL\n"
     "每个命令都可以加 --help 查看说明。\n";
 
@@ -45,6 +57,24 @@ constexpr const char* kQueryHelp =
 constexpr const char* kPriceHelp =
     "用法: zid-coordinator price --db FILE --goods CODE --dept CODE --at \"YYYY-MM-DD HH:MM\"\n"
     "  输出该时刻商品在部门的执行价格：正常售价，或覆盖该时刻的已执行限时限量价格。\n";
+
+constexpr const char* kServeHelp =
+    "用法: zid-coordinator serve --listen HOST:PORT --db FILE|URL [选项]\n"
+    "  在网络上提供协调服务（gRPC），每个连接以职员身份登录。\n"
+    "  --listen HOST:PORT     监听地址；端口 0 表示任选一个空闲端口\n"
+    "  --db FILE|URL          数据库文件，或 PostgreSQL 连接 URI（postgresql://...）\n"
+    "  --tls-cert FILE        TLS 证书（PEM）；与 --tls-key 一起给出\n"
+    "  --tls-key FILE         TLS 私钥（PEM）\n"
+    "                         不给证书时只能在本机回环地址（127.0.0.1、::1、localhost）上监听\n"
+    "  --idle-minutes N       登录闲置多少分钟后失效，默认 60\n"
+    "  --login-delay-ms N     登录失败后的等待毫秒数，每次失败加倍，最多 30 秒；默认 1000\n"
+    "  --max-calls N          同时处理的请求数，超过时回答服务器繁忙；默认 64\n"
+    "  收到 SIGINT 或 SIGTERM 时停止。\n";
+
+constexpr const char* kPasswdHelp =
+    "用法: zid-coordinator passwd --db FILE|URL --employee CODE\n"
+    "  设置职员登录网络服务器的密码（至少 6 个字符）。在终端上输入两次，不回显；\n"
+    "  标准输入不是终端时读取它的第一行。\n";
 
 constexpr const char* kMigrateHelp =
     "用法: zid-coordinator migrate --from FILE --to postgresql://... [--replace]\n"
@@ -96,7 +126,10 @@ int Demo(const Args& a) {
   if (a.options.contains("today")) options.today = a.options.at("today");
   const std::string db = Need(a, "db");
   zid::SeedDemoDatabase(db, options);
-  std::cout << "已创建演示数据库 " << db << "\n";
+  std::cout << "已创建演示数据库 " << db << "\n"
+            << "演示职员登录网络服务器的密码是 demo 加职员编码（8001 的是 "
+            << zid::demo::Password("8001")
+            << "）；正式使用前请用 zid-coordinator passwd 逐一改掉\n";
   return 0;
 }
 
@@ -154,6 +187,49 @@ int Price(const Args& a) {
   return 0;
 }
 
+// The server and passwd work on an installation's database: a file they would create is a
+// mistyped name. A PostgreSQL database is checked when it is opened.
+void CheckExists(const std::string& db) {
+  if (!zid::coord::IsPostgresUrl(db) && !std::filesystem::exists(db))
+    throw zid::Error("数据库文件 " + db + " 不存在");
+}
+
+int Serve(const Args& a) {
+  CheckKnown(
+      a, {"listen", "db", "tls-cert", "tls-key", "idle-minutes", "login-delay-ms", "max-calls"});
+  zid::server::ServeOptions o;
+  o.listen = Need(a, "listen");
+  o.database = Need(a, "db");
+  CheckExists(o.database);
+  const auto number = [&](const char* name, int fallback) {
+    return a.options.contains(name) ? zid::ParseInt32(a.options.at(name)) : fallback;
+  };
+  if (a.options.contains("tls-cert")) o.certFile = a.options.at("tls-cert");
+  if (a.options.contains("tls-key")) o.keyFile = a.options.at("tls-key");
+  o.limits.sessionIdle = std::chrono::minutes(number("idle-minutes", 60));
+  o.limits.loginDelay = std::chrono::milliseconds(number("login-delay-ms", 1000));
+  o.limits.maxCalls = number("max-calls", 64);
+  zid::server::BlockStopSignals();
+  zid::server::CoordinatorServer server(o);
+  std::cout << server.StartMessage() << std::endl;
+  zid::server::ServeUntilSignal(server);
+  std::cout << "zid-coordinator 已停止服务" << std::endl;
+  return 0;
+}
+
+int Passwd(const Args& a) {
+  CheckKnown(a, {"db", "employee"});
+  const std::string db = Need(a, "db"), employee = Need(a, "employee");
+  CheckExists(db);
+  auto coor = zid::OpenCoordinator(db);
+  zid::IServedCoordinator* served = zid::ServedCoordinator(*coor);
+  served->PasswordHash(employee);  // refuses an unknown employee before asking
+  const std::string password = zid::server::ReadNewPassword(std::cin, std::cerr);
+  served->SetPasswordHash(employee, zid::server::HashPassword(password));
+  std::cout << "已设置职员 " << employee << " 的密码\n";
+  return 0;
+}
+
 int Migrate(const Args& a) {
   CheckKnown(a, {"from", "to", "replace"});
   if (!a.positional.empty()) throw zid::Error("多余的参数 " + a.positional[0]);
@@ -173,6 +249,8 @@ int main(int argc, char** argv) {
     if (command == "demo") return args.help ? (std::cout << kDemoHelp, 0) : Demo(args);
     if (command == "query") return args.help ? (std::cout << kQueryHelp, 0) : Query(args);
     if (command == "price") return args.help ? (std::cout << kPriceHelp, 0) : Price(args);
+    if (command == "serve") return args.help ? (std::cout << kServeHelp, 0) : Serve(args);
+    if (command == "passwd") return args.help ? (std::cout << kPasswdHelp, 0) : Passwd(args);
     if (command == "migrate") return args.help ? (std::cout << kMigrateHelp, 0) : Migrate(args);
     if (command == "--help" || command == "-h" || command == "help") {
       std::cout << kUsage;

@@ -1,10 +1,11 @@
 // zid-host: the desktop host of the module.
 //
-//   zid-host [--operator CODE] [--db FILE] [--library PATH] [--open input|modi]
-//            [--quit-after-open] [--screenshot FILE] [--tour FOLDER]
+//   zid-host [--operator CODE] [--db FILE | --server HOST:PORT [--ca FILE]] [--library PATH]
+//            [--open input|modi] [--quit-after-open] [--screenshot FILE] [--tour FOLDER]
 //
 // Without --db it uses demo.db in the user's data folder. A database file that does not exist
-// yet is created as a demo database.
+// yet is created as a demo database. With --server it logs in to a coordinator server as the
+// operator, asking for the password (ZID_PASSWORD gives it to unattended runs).
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include "host_window.h"
 #include "module_library.h"
 #include "platform/form.h"
+#include "server_login.h"
 
 namespace {
 
@@ -79,29 +81,44 @@ int main(int argc, char** argv) {
                                    "FILE");
   const QCommandLineOption tourOpt("tour", "Run the demo tour, saving pictures in FOLDER.",
                                    "FOLDER");
-  parser.addOptions({operatorOpt, dbOpt, libraryOpt, openOpt, quitOpt, shotOpt, tourOpt});
+  const QCommandLineOption serverOpt("server", "Coordinator server to log in to.", "HOST:PORT");
+  const QCommandLineOption caOpt("ca", "Certificates to trust for the server's TLS (PEM).", "FILE");
+  parser.addOptions(
+      {operatorOpt, dbOpt, serverOpt, caOpt, libraryOpt, openOpt, quitOpt, shotOpt, tourOpt});
   parser.process(app);
 
-  QString db = parser.value(dbOpt);
-  try {
-    if (db.isEmpty()) {
-      const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-      QDir().mkpath(folder);
-      db = QDir(folder).filePath("demo.db");
-    }
-    if (!QFileInfo::exists(db)) {
-      QDir().mkpath(QFileInfo(db).absolutePath());
-      std::printf("Creating the demo database %s\n", db.toLocal8Bit().constData());
-      zid::SeedDemoDatabase(db.toStdString());
-    }
-  } catch (const std::exception& e) {
-    return Fail(QString("Cannot create the demo database %1: %2").arg(db, e.what()));
-  }
   zid::ComPtr<zid::ICoorDisp> coordinator;
-  try {
-    coordinator = zid::OpenEmbeddedCoordinator(db.toStdString());
-  } catch (const std::exception& e) {
-    return Fail(QString("Cannot open the database %1: %2").arg(db, e.what()));
+  QString db = parser.value(dbOpt);
+  if (parser.isSet(serverOpt)) {
+    if (parser.isSet(dbOpt)) return Fail("--db and --server exclude each other");
+    db = parser.value(serverOpt);
+    try {
+      coordinator = zid::ConnectToServer(db, parser.value(operatorOpt), parser.value(caOpt));
+      if (!coordinator) return 1;  // the user cancelled the login
+    } catch (const std::exception& e) {
+      return Fail(QString("无法登录服务器 %1：%2").arg(db, e.what()));
+    }
+  }
+  if (!coordinator) {
+    try {
+      if (db.isEmpty()) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir().mkpath(folder);
+        db = QDir(folder).filePath("demo.db");
+      }
+      if (!QFileInfo::exists(db)) {
+        QDir().mkpath(QFileInfo(db).absolutePath());
+        std::printf("Creating the demo database %s\n", db.toLocal8Bit().constData());
+        zid::SeedDemoDatabase(db.toStdString());
+      }
+    } catch (const std::exception& e) {
+      return Fail(QString("Cannot create the demo database %1: %2").arg(db, e.what()));
+    }
+    try {
+      coordinator = zid::OpenEmbeddedCoordinator(db.toStdString());
+    } catch (const std::exception& e) {
+      return Fail(QString("Cannot open the database %1: %2").arg(db, e.what()));
+    }
   }
 
   zid::ModuleLibrary library;
@@ -112,7 +129,7 @@ int main(int argc, char** argv) {
   }
 
   zid::HostWindow window(library, coordinator, parser.value(operatorOpt).toStdString(),
-                         QFileInfo(db).fileName());
+                         parser.isSet(serverOpt) ? "服务器 " + db : QFileInfo(db).fileName());
   window.show();
 
   if (parser.isSet(tourOpt)) {

@@ -23,7 +23,7 @@ std::string Plain(const std::string& s) {
 
 // The template database for `demo`, made when missing. Test processes of one run share
 // templates; a lock of the cluster keeps two from making the same one.
-std::string Template(coord::PgDb& admin, const DemoOptions& demo) {
+std::string Template(coord::PgDb& admin, const std::string& cluster, const DemoOptions& demo) {
   const std::string name = "zid_tpl_v" + std::to_string(coord::kSchemaVersion) + "_" +
                            std::to_string(demo.goods) + "_" + Plain(demo.unitType) + "_" +
                            Plain(demo.today.empty() ? "clock" : demo.today);
@@ -35,7 +35,7 @@ std::string Template(coord::PgDb& admin, const DemoOptions& demo) {
       const std::string making = name + "_making";
       admin.Exec("drop database if exists " + making + " with (force)");
       admin.Exec("create database " + making);
-      SeedDemoDatabase(UrlWithDatabase(TestClusterUrl(), making), demo);
+      SeedDemoDatabase(UrlWithDatabase(cluster, making), demo);
       admin.Exec("alter database " + making + " rename to " + name);
     }
   } catch (...) {
@@ -67,20 +67,23 @@ std::string UrlWithDatabase(const std::string& url, const std::string& name) {
   return authority + "/" + name + params;
 }
 
-PgTestDatabase::PgTestDatabase(const DemoOptions* demo) {
-  const std::string cluster = TestClusterUrl();
+PgTestDatabase::PgTestDatabase(const DemoOptions* demo) : PgTestDatabase(TestClusterUrl(), demo) {}
+
+PgTestDatabase::PgTestDatabase(const std::string& cluster, const DemoOptions* demo)
+    : cluster_(cluster) {
   if (cluster.empty()) throw Error("没有测试用的 PostgreSQL（环境变量 ZID_TEST_PG）");
   static std::atomic<int> counter{0};
   name_ = "zid_t_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
   url_ = UrlWithDatabase(cluster, name_);
   coord::PgDb admin(cluster);
   admin.Exec("drop database if exists " + name_ + " with (force)");
-  admin.Exec("create database " + name_ + (demo ? " template " + Template(admin, *demo) : ""));
+  admin.Exec("create database " + name_ +
+             (demo ? " template " + Template(admin, cluster, *demo) : ""));
 }
 
 PgTestDatabase::~PgTestDatabase() {
   try {
-    coord::PgDb(TestClusterUrl()).Exec("drop database if exists " + name_ + " with (force)");
+    coord::PgDb(cluster_).Exec("drop database if exists " + name_ + " with (force)");
   } catch (const std::exception&) {
     // The cluster goes at the end of the run anyway.
   }

@@ -22,6 +22,9 @@ class PgTestDatabase {
   // A new database on the test cluster: seeded with `demo`, or empty (our schema not yet in
   // it) without. Raises zid::Error when there is no cluster or it cannot be reached.
   explicit PgTestDatabase(const DemoOptions* demo = nullptr);
+  // The same on the cluster `cluster` names (a URL of a database to connect to while
+  // creating and dropping; its role may create databases).
+  PgTestDatabase(const std::string& cluster, const DemoOptions* demo);
   ~PgTestDatabase();
   PgTestDatabase(const PgTestDatabase&) = delete;
   PgTestDatabase& operator=(const PgTestDatabase&) = delete;
@@ -30,7 +33,7 @@ class PgTestDatabase {
   const std::string& Name() const { return name_; }
 
  private:
-  std::string name_, url_;
+  std::string cluster_, name_, url_;
 };
 
 }  // namespace zid

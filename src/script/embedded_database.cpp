@@ -1,7 +1,11 @@
-// The scenario database on the embedded coordinator: one SQLite file in the scratch folder.
+// The scenario database on the embedded coordinator: one SQLite file in the scratch folder,
+// or a PostgreSQL database of the scenario's own.
+
+#include <memory>
 
 #include "coordinator/embedded_coordinator.h"
 #include "coordinator/testing/setup_sql.h"
+#include "coordinator/testing/test_database.h"
 #include "platform/errors.h"
 #include "script/scenario_database.h"
 
@@ -10,7 +14,8 @@ namespace {
 
 class EmbeddedDatabase : public ScenarioDatabase {
  public:
-  explicit EmbeddedDatabase(std::filesystem::path path) : path_(std::move(path)) {}
+  EmbeddedDatabase(std::filesystem::path path, std::string postgresCluster)
+      : path_(std::move(path)), cluster_(std::move(postgresCluster)) {}
 
   void CreateDemo(const DemoSpec& spec) override {
     coordinator_ = {};
@@ -18,37 +23,48 @@ class EmbeddedDatabase : public ScenarioDatabase {
     options.goods = spec.goods;
     options.unitType = spec.unitType;
     options.today = spec.today;
-    SeedDemoDatabase(path_.string(), options);
-    seeded_ = true;
+    if (cluster_.empty()) {
+      SeedDemoDatabase(path_.string(), options);
+      location_ = path_.string();
+    } else {
+      pg_.reset();
+      pg_ = std::make_unique<PgTestDatabase>(cluster_, &options);
+      location_ = pg_->Url();
+    }
   }
 
   void Execute(const std::string& sql) override {
     NeedDatabase();
-    ExecuteSetupSql(path_.string(), sql);
+    ExecuteSetupSql(location_, sql);
   }
+
+  std::string Location() const override { return location_; }
 
   ComPtr<ICoorDisp> Coordinator() override {
     NeedDatabase();
-    if (!coordinator_) coordinator_ = OpenEmbeddedCoordinator(path_.string());
+    if (!coordinator_) coordinator_ = OpenCoordinator(location_);
     return coordinator_;
   }
 
  private:
   void NeedDatabase() const {
-    if (!seeded_) throw Error("no database yet: start the scenario with database demo");
+    if (location_.empty()) throw Error("no database yet: start the scenario with database demo");
   }
 
   std::filesystem::path path_;
-  bool seeded_ = false;
+  std::string cluster_;
+  std::unique_ptr<PgTestDatabase> pg_;
+  std::string location_;  // empty until seeded
   ComPtr<ICoorDisp> coordinator_;
 };
 
 }  // namespace
 
-DatabaseFactory EmbeddedDatabaseFactory() {
-  return [](const std::filesystem::path& folder) -> std::unique_ptr<ScenarioDatabase> {
-    return std::make_unique<EmbeddedDatabase>(folder / "scenario.db");
-  };
+DatabaseFactory EmbeddedDatabaseFactory(const std::string& postgresCluster) {
+  return
+      [postgresCluster](const std::filesystem::path& folder) -> std::unique_ptr<ScenarioDatabase> {
+        return std::make_unique<EmbeddedDatabase>(folder / "scenario.db", postgresCluster);
+      };
 }
 
 }  // namespace zid::script

@@ -211,15 +211,15 @@ void ScenarioRun::Sql(const Command& c) {
 
 void ScenarioRun::Open(const Command& c) {
   if (!host_.Library()) return Stop(c.line, "the module library", "none loaded");
-  ComPtr<ICoorDisp> coordinator;
-  try {
-    coordinator = database_->Coordinator();
-  } catch (const std::exception& e) {
-    return Stop(c.line, "a database to open the window on", e.what());
-  }
   const std::string& mode = c.args[0].text;
   const std::string code =
       c.args.size() > 1 ? SplitOption(c.args[1].text)->second : kDefaultOperator;
+  ComPtr<ICoorDisp> coordinator;
+  try {
+    coordinator = database_->CoordinatorFor(code);
+  } catch (const std::exception& e) {
+    return Stop(c.line, "a database to open the window on", e.what());
+  }
   ZidShortString shortCode{};
   shortCode.length = static_cast<uint8_t>(code.size());
   code.copy(shortCode.text, code.size());

@@ -75,6 +75,7 @@ class ReadingCommands(unittest.TestCase):
         older = os.path.join(self.dir, "older.db")
         shutil.copy(self.db, older)
         c = sqlite3.connect(older)
+        current = c.execute("pragma user_version").fetchone()[0]
         c.execute("pragma user_version=2")
         c.commit()
         c.close()
@@ -83,8 +84,8 @@ class ReadingCommands(unittest.TestCase):
         cases = {
             "missing.db": "错误: 数据库文件 %s 不存在",
             "empty.db": "错误: %s: 该文件不是本系统的数据库（没有本系统的表）",
-            "older.db": "错误: %s: 数据库版本 2 低于本程序的版本 3，只读命令不能升级它；"
-                        "请先用读写方式打开一次",
+            "older.db": "错误: %s: 数据库版本 2 低于本程序的版本 " + str(current) +
+                        "，只读命令不能升级它；请先用读写方式打开一次",
         }
         before = self.snapshot()
         for name, message in cases.items():

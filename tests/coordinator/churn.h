@@ -1,10 +1,7 @@
 #pragma once
 // Bills stored, replaced, executed and deleted in a loop by other processes (killed at random
 // moments, or running side by side), and the checks that the database survived them whole.
-//
-// Each bill is made from a slot number: its goods, departments, day and one-minute time
-// window follow from the slot, so no two bills' prices overlap and every executed bill must
-// have exactly its own lines as prices in effect. Its note records its shape.
+// The bills are the slot bills of coordinator/testing/test_bills.h.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,38 +18,8 @@
 #include "bill_fixture.h"
 #include "coordinator/pg_db.h"
 #include "coordinator/sqlite_db.h"
-#include "platform/dates.h"
 
 namespace zid::test::churn {
-
-inline constexpr const char* kYm = "202402";
-
-// The goods and departments of a slot's bill: 1 to 4 goods in 1 to 3 departments.
-struct Shape {
-  std::vector<std::string> goods, depts;
-};
-
-inline Shape ShapeOf(int slot) {
-  static const char* kGoods[] = {"01010001", "01010002", "01020001", "02010001"};
-  static const char* kDepts[] = {"0001", "0002", "0003"};
-  Shape s;
-  for (int g = 0; g <= slot % 4; ++g) s.goods.push_back(kGoods[g]);
-  for (int d = 0; d <= (slot / 4) % 3; ++d) s.depts.push_back(kDepts[d]);
-  return s;
-}
-
-inline Variant SlotBill(int slot, const std::string& note = "") {
-  const Shape s = ShapeOf(slot);
-  const std::string day = Date::Parse("20240301").AddDays(slot / 1440).ToText();
-  char minute[8];
-  std::snprintf(minute, sizeof minute, "%02d%02d", (slot % 1440) / 60, slot % 60);
-  std::vector<TestLine> lines;
-  for (const auto& g : s.goods)
-    for (const auto& d : s.depts) lines.push_back({g, d, 1, 2.5, minute, minute, day, day});
-  const std::string shape =
-      "shape " + std::to_string(s.goods.size()) + " " + std::to_string(lines.size()) + " " + note;
-  return BillArray("8001", s.goods, lines, shape);
-}
 
 // One numbered service call; false with the server's first text in `message`.
 inline bool Call2(ICoorDisp& coor, CallProc2Code code, const std::string& request, Variant data2,

@@ -16,6 +16,7 @@
 #include "coordinator/database.h"
 #include "coordinator/embedded_coordinator.h"
 #include "coordinator/testing/setup_sql.h"
+#include "coordinator/testing/test_bills.h"
 #include "coordinator/testing/test_database.h"
 #include "platform/data_packet.h"
 #include "platform/errors.h"
@@ -30,8 +31,6 @@ inline void PrintTo(Backend backend, std::ostream* os) {
 }  // namespace zid::coord
 
 namespace zid::test {
-
-inline constexpr const char* kToday = "20240115";
 
 using coord::Backend;
 

@@ -8,6 +8,7 @@
 
 #include "bill_fixture.h"
 #include "churn.h"
+#include "coordinator/served_coordinator.h"
 #include "coordinator/sqlite_db.h"
 
 namespace zid::test {
@@ -63,7 +64,14 @@ TEST_P(MigrateTest, EveryTableArrivesAndTheServicesCarryOnThere) {
   EXPECT_NE(std::find(tables.begin(), tables.end(), "tb202402_spdj_lsdzb"), tables.end());
   ComPtr<ICoorDisp> file = OpenEmbeddedCoordinator(Db());
   ComPtr<ICoorDisp> pg = OpenCoordinator(target_->Url());
-  for (const std::string& table : tables) EXPECT_EQ(Rows(*pg, table), Rows(*file, table)) << table;
+  for (const std::string& table : tables)
+    if (table != "tbZidPassword") {
+      EXPECT_EQ(Rows(*pg, table), Rows(*file, table)) << table;
+    }
+  // The password hashes, which no client statement reads, go too.
+  for (const char* employee : {"8001", "8101"})
+    EXPECT_EQ(ServedCoordinator(*pg)->PasswordHash(employee),
+              ServedCoordinator(*file)->PasswordHash(employee));
 
   // Numbers and the execution order go on from the file's.
   coor_ = pg;

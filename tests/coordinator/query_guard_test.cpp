@@ -137,6 +137,16 @@ TEST_P(QueryGuardTest, AnOversizeResultIsRefusedBeforeItTakesTheMemory) {
             "查询结果超过 2 MB，请缩小查询范围");
 }
 
+TEST_P(QueryGuardTest, NoClientStatementReadsThePasswordHashes) {
+  for (const char* sql : {"select * from tbZidPassword", "select f_hash from TBZIDPASSWORD",
+                          "select count(*) from tbzyda where f_zybm in (select f_zybm from "
+                          "tbZidPassword)"})
+    EXPECT_EQ(QueryError(sql), "查询不能读取 tbzidpassword") << sql;
+  Variant d("202401\t f_djh in (select f_hash from tbZidPassword) ");
+  EXPECT_FALSE(Proc(CallProcCode::LastBill, d));
+  EXPECT_EQ(Messages(d), "查询不能读取 tbzidpassword");
+}
+
 TEST_P(QueryGuardTest, BillLoadsAreNotBounded) {
   std::vector<TestLine> lines;
   for (const char* dept : {"0001", "0002", "0003", "0004"}) lines.push_back({"01010001", dept});
@@ -226,6 +236,8 @@ TEST_P(PostgresQueryGuardTest, ClientStatementsRunAsTheReaderRoleThatOnlyReads) 
   EXPECT_THROW(db.Exec("insert into tbSysMsg(f_Csmc, f_csz) values('x', 'y')"), Error);
   EXPECT_THROW(db.Exec("update tbspda set f_spmc='x'"), Error);
   EXPECT_THROW(db.Exec("create table zid.t(a int)"), Error);
+  // Nor the password hashes, should a statement get past the check.
+  EXPECT_THROW(db.Exec("select f_hash from tbZidPassword"), Error);
   db.Exec("reset role");
   EXPECT_EQ(Scalar("select f_csz from tbSysMsg where f_Csmc='dqny'"), "202401");
 }

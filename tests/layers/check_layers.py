@@ -5,6 +5,8 @@ The layers go one way: platform <- protocol <- common (with the base window and 
 context) <- grids, dialogs, lookup <- tenorprice <- module entry points. The coordinator uses
 platform and protocol, never the module's core; zid_script uses platform and the
 coordinator; Qt lives in src/qt and apps/host only, SQLite and libpq in the coordinator only.
+The network server (src/server) and its client (src/remote) alone use gRPC and protobuf
+(with the generated code and the wire agreement in proto/), and only the server libsodium.
 
 Usage: check_layers.py SOURCE_ROOT. Prints one line per offending include ("file:line:
 includes X, which <folder> may not use") and exits 1 when there is any.
@@ -34,18 +36,26 @@ LAYERS = [
     ("src/tenorprice/", TENORPRICE),
     ("src/module/", TENORPRICE + ["module/"]),
     ("src/qt/", ["platform/", "qt/"]),
-    ("src/script/", ["platform/", "coordinator/", "script/", "zid/"]),
+    ("src/script/", ["platform/", "coordinator/", "script/", "zid/", "server/", "remote/"]),
+    ("src/server/", ["platform/", "protocol/", "coordinator/", "proto/", "server/"]),
+    ("src/remote/", ["platform/", "proto/", "remote/"]),
+    ("proto/", ["platform/", "proto/"]),
     ("coordinator/", ["platform/", "protocol/", "coordinator/"]),
-    ("apps/host/", ["platform/", "qt/", "coordinator/", "zid/"]),
+    ("apps/host/", ["platform/", "qt/", "coordinator/", "zid/", "remote/"]),
     ("apps/script/", ["script/"]),
-    ("apps/coordinator/", ["platform/", "coordinator/"]),
+    ("apps/coordinator/", ["platform/", "coordinator/", "server/"]),
 ]
+
+NETWORK = ["src/server/", "src/remote/", "proto/"]
 
 # System headers only some folders may use.
 GUARDED = [
     (re.compile(r"^Q[A-Za-z]*(/|$)|^qt"), ["src/qt/", "apps/host/"], "Qt"),
     (re.compile(r"^sqlite3"), ["coordinator/"], "SQLite"),
     (re.compile(r"^libpq"), ["coordinator/"], "libpq"),
+    (re.compile(r"^grpc"), NETWORK, "gRPC"),
+    (re.compile(r"^google/protobuf"), NETWORK, "protobuf"),
+    (re.compile(r"^sodium"), ["src/server/"], "libsodium"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -29,6 +29,9 @@ class CheckLayersTest(unittest.TestCase):
             "src/qt/q.cpp": '#include <QWidget>\n#include "platform/form.h"\n',
             "apps/host/h.cpp": '#include "host_window.h"\n#include "tenorprice/x.h"\n',
             "apps/host/host_window.h": "",
+            "src/remote/r.cpp": '#include <grpcpp/channel.h>\n#include <sodium.h>\n'
+                                '#include "coordinator/schema.h"\n',
+            "src/script/n.cpp": '#include <grpcpp/server.h>\n#include "server/server.h"\n',
         })
         self.assertEqual(check_layers.check(root), [
             'apps/host/h.cpp:2: includes "tenorprice/x.h", which apps/host/ may not use',
@@ -37,6 +40,10 @@ class CheckLayersTest(unittest.TestCase):
             "src/lookup/l.cpp:1: includes <QString>: Qt belongs to src/qt/ and apps/host/ only",
             "src/lookup/l.cpp:2: includes <sqlite3.h>: SQLite belongs to coordinator/ only",
             'src/platform/variant.h:2: includes "common/settings.h", which src/platform/ may not use',
+            "src/remote/r.cpp:2: includes <sodium.h>: libsodium belongs to src/server/ only",
+            'src/remote/r.cpp:3: includes "coordinator/schema.h", which src/remote/ may not use',
+            "src/script/n.cpp:1: includes <grpcpp/server.h>: gRPC belongs to src/server/ and "
+            "src/remote/ and proto/ only",
             'src/script/s.cpp:2: includes "common/settings.h", which src/script/ may not use',
             'src/tenorprice/rules/r.cpp:2: includes "tenorprice/tenor_price.h", which '
             'src/tenorprice/rules/ may not use',
