@@ -26,8 +26,9 @@ int ParseBillType(const std::string& text) {
   return static_cast<int>(type);
 }
 
-// Refuses lines whose department is outside `range`. Bills repeat a few departments over
-// many goods, so each distinct one is looked up once.
+}  // namespace
+
+// Bills repeat a few departments over many goods, so each distinct one is looked up once.
 void CheckLines(const DataPacket* lines, const DeptRange& range, const char* action) {
   if (!lines) return;
   const int kind = lines->FindField("f_bmlx"), code = lines->FindField("f_bmbm");
@@ -48,6 +49,8 @@ void CheckLines(const DataPacket* lines, const DeptRange& range, const char* act
     throw Refusal("部门 " + JoinTexts(outside) + " 不在 " + range.Employee() +
                   " 的分管范围内，不能" + action + "！");
 }
+
+namespace {
 
 // Goods named by the bill must be in the archive.
 void CheckGoods(Database& db, const DataPacket* goods, const DataPacket* lines) {

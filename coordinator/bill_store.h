@@ -41,7 +41,9 @@ PacketPtr LoadBillRows(Database& db, const std::string& ym, MonthTable table,
                        const std::string& billNo);
 
 class DeptRange;
-// Refuses when a line of the stored bill lies outside `range`; `action` names what is refused.
+// Refuses when a department price line lies outside `range`; `action` names what is refused.
+void CheckLines(const DataPacket* lines, const DeptRange& range, const char* action);
+// The same for the lines of a stored bill.
 void CheckStoredLines(Database& db, const std::string& ym, const std::string& billNo,
                       const DeptRange& range, const char* action);
 
