@@ -109,9 +109,10 @@ void ExecuteBill(Server& server, const ExecuteBillRequest& r) {
   const BillHeader head = ReadBillHeader(db, r.ym, r.billNo, true);
   if (head.executed) throw Refusal("单据 " + r.billNo + " 已执行，不能再次执行！");
   const DeptRange range(db, r.op);
-  CheckStoredLines(db, r.ym, r.billNo, range, "执行");
-  // Whatever reached the tables since the bill was stored is held to the rules once more.
+  // One read of the stored lines serves the range check and the rules.
   const PacketPtr lines = LoadBillRows(db, r.ym, MonthTable::Lines, r.billNo);
+  CheckLines(lines.get(), range, "执行");
+  // Whatever reached the tables since the bill was stored is held to the rules once more.
   CheckBillRules(db, head.maker, LoadBillRows(db, r.ym, MonthTable::Goods, r.billNo).get(),
                  lines.get(), "执行");
   if (lines->RowCount() == 0) throw Refusal("单据 " + r.billNo + " 没有定价明细，不能执行！");
