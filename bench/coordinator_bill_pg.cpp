@@ -284,7 +284,8 @@ void BM_PgExecuteBill(benchmark::State& state) {
   Floor floor(f.url);
   for (auto _ : state) {
     state.PauseTiming();
-    floor.Exec("delete from tbxsxljg");
+    // Statistics of an empty table, as a new installation's first big bill finds them.
+    floor.Exec("delete from tbxsxljg; analyze tbxsxljg");
     Variant d1(StoreBillRequest{bench::kYm, "", bill::kBillType}.Text(CallProc2Code::StoreNewBill)),
         d2 = bill.array;
     if (!bench::Proc2(*f.coor, CallProc2Code::StoreNewBill, d1, d2)) {

@@ -46,18 +46,26 @@ void WritePrices(Server& server, const ExecuteBillRequest& r) {
       "coalesce(f_fmbz,0), coalesce(f_tgj,0), ?1, f_djh, ?2 from " +
       MonthTableName(r.ym, MonthTable::Lines) + " where f_djh=?3 order by f_hh");
   insert.Bind(1, r.ym).Bind(2, server.clock.DateTimeText()).Bind(3, r.billNo).Run();
+  // PostgreSQL plans the join below on statistics that do not know these rows yet; taken
+  // for nearly empty, the table would be scanned whole for every new row. (Analyzing reads a
+  // bounded sample and counts this transaction's rows.)
+  if (db.Kind() == Backend::kPostgres) db.Exec("analyze tbxsxljg");
   // Executions take the lock "prices": the new rows are the ones past `before`.
   Statement overlapping = db.Prepare(
-      "select p.f_id, coalesce(n.f_qssj,''), coalesce(n.f_jssj,''), coalesce(p.f_qssj,''), "
-      "coalesce(p.f_jssj,'') from tbxsxljg n join tbxsxljg p on p.f_spbm=coalesce(n.f_spbm,'') "
-      "and p.f_bmbm=coalesce(n.f_bmbm,'') and p.f_qsrq<=coalesce(n.f_jsrq,'') and "
-      "p.f_jsrq>=coalesce(n.f_qsrq,'') and p.f_id<n.f_id where n.f_id>?");
+      "select n.f_id, p.f_id, coalesce(n.f_qssj,''), coalesce(n.f_jssj,''), "
+      "coalesce(p.f_qssj,''), coalesce(p.f_jssj,'') from tbxsxljg n join tbxsxljg p on "
+      "p.f_spbm=coalesce(n.f_spbm,'') and p.f_bmbm=coalesce(n.f_bmbm,'') and "
+      "p.f_qsrq<=coalesce(n.f_jsrq,'') and p.f_jsrq>=coalesce(n.f_qsrq,'') and p.f_id<>n.f_id "
+      "where n.f_id>?");
   overlapping.Bind(1, before);
   std::set<std::int64_t> replaced;
-  while (overlapping.Step())
-    if (TimeWindowsOverlap(overlapping.TextView(1), overlapping.TextView(2),
-                           overlapping.TextView(3), overlapping.TextView(4)))
-      replaced.insert(overlapping.Int(0));
+  while (overlapping.Step()) {
+    const std::int64_t id = overlapping.Int(1);
+    if (id < overlapping.Int(0) &&
+        TimeWindowsOverlap(overlapping.TextView(2), overlapping.TextView(3),
+                           overlapping.TextView(4), overlapping.TextView(5)))
+      replaced.insert(id);
+  }
   overlapping.Reset();
   Statement drop = db.Prepare("delete from tbxsxljg where f_id=?");
   for (std::int64_t id : replaced) drop.Bind(1, id).Run();
@@ -111,7 +119,7 @@ void ExecuteBill(Server& server, const ExecuteBillRequest& r) {
   const DeptRange range(db, r.op);
   // One read of the stored lines serves the range check and the rules.
   const PacketPtr lines = LoadBillRows(db, r.ym, MonthTable::Lines, r.billNo);
-  CheckLines(lines.get(), range, "执行");
+  CheckLinesInRange(lines.get(), range, "执行");
   // Whatever reached the tables since the bill was stored is held to the rules once more.
   CheckBillRules(db, head.maker, LoadBillRows(db, r.ym, MonthTable::Goods, r.billNo).get(),
                  lines.get(), "执行");

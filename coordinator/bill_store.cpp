@@ -26,32 +26,6 @@ int ParseBillType(const std::string& text) {
   return static_cast<int>(type);
 }
 
-}  // namespace
-
-// Bills repeat a few departments over many goods, so each distinct one is looked up once.
-void CheckLines(const DataPacket* lines, const DeptRange& range, const char* action) {
-  if (!lines) return;
-  const int kind = lines->FindField("f_bmlx"), code = lines->FindField("f_bmbm");
-  std::unordered_map<std::string, bool> seen;  // kind digit + code: covered
-  std::set<std::string> outside;
-  std::string key;
-  for (size_t r = 0; r < lines->RowCount(); ++r) {
-    const bool category =
-        kind >= 0 && !lines->IsNull(r, kind) && lines->Value(r, kind).AsInt() == 0;
-    key.assign(1, category ? '0' : '1');
-    if (code >= 0 && !lines->IsNull(r, code)) key += lines->Value(r, code).AsText();
-    auto it = seen.find(key);
-    if (it == seen.end())
-      it = seen.emplace(key, range.Covers(category ? 0 : 1, key.substr(1))).first;
-    if (!it->second) outside.insert(key.substr(1));
-  }
-  if (!outside.empty())
-    throw Refusal("部门 " + JoinTexts(outside) + " 不在 " + range.Employee() +
-                  " 的分管范围内，不能" + action + "！");
-}
-
-namespace {
-
 // Goods named by the bill must be in the archive.
 void CheckGoods(Database& db, const DataPacket* goods, const DataPacket* lines) {
   std::set<std::string, std::less<>> codes;
@@ -131,6 +105,28 @@ void DeleteDetails(Database& db, const std::string& ym, const std::string& billN
 
 }  // namespace
 
+// Bills repeat a few departments over many goods, so each distinct one is looked up once.
+void CheckLinesInRange(const DataPacket* lines, const DeptRange& range, const char* action) {
+  if (!lines) return;
+  const int kind = lines->FindField("f_bmlx"), code = lines->FindField("f_bmbm");
+  std::unordered_map<std::string, bool> seen;  // kind digit + code: covered
+  std::set<std::string> outside;
+  std::string key;
+  for (size_t r = 0; r < lines->RowCount(); ++r) {
+    const bool category =
+        kind >= 0 && !lines->IsNull(r, kind) && lines->Value(r, kind).AsInt() == 0;
+    key.assign(1, category ? '0' : '1');
+    if (code >= 0 && !lines->IsNull(r, code)) key += lines->Value(r, code).AsText();
+    auto it = seen.find(key);
+    if (it == seen.end())
+      it = seen.emplace(key, range.Covers(category ? 0 : 1, key.substr(1))).first;
+    if (!it->second) outside.insert(key.substr(1));
+  }
+  if (!outside.empty())
+    throw Refusal("部门 " + JoinTexts(outside) + " 不在 " + range.Employee() +
+                  " 的分管范围内，不能" + action + "！");
+}
+
 PacketPtr LoadBillRows(Database& db, const std::string& ym, MonthTable table,
                        const std::string& billNo) {
   if (table == MonthTable::Goods) {
@@ -193,7 +189,7 @@ BillHeader ReadBillHeader(Database& db, const std::string& ym, const std::string
 void CheckStoredLines(Database& db, const std::string& ym, const std::string& billNo,
                       const DeptRange& range, const char* action) {
   const PacketPtr lines = LoadBillRows(db, ym, MonthTable::Lines, billNo);
-  CheckLines(lines.get(), range, action);
+  CheckLinesInRange(lines.get(), range, action);
 }
 
 std::string StoreBill(Server& server, const std::string& ym, const std::string& billNo,
@@ -220,7 +216,7 @@ std::string StoreBill(Server& server, const std::string& ym, const std::string& 
   }
   if (maker.empty()) throw Refusal("单据没有制单人，不能保存！");
   const DeptRange range(db, maker);
-  CheckLines(lines.get(), range, "保存");
+  CheckLinesInRange(lines.get(), range, "保存");
   CheckGoods(db, goods.get(), lines.get());
   CheckBillRules(db, maker, goods.get(), lines.get(), "保存");
 
@@ -256,7 +252,7 @@ Variant LoadBill(Server& server, const std::string& ym, const std::string& billN
   for (const BillSlot& slot : DetailSlots())
     out[slot.slot] = LoadBillRows(db, ym, slot.table, billNo);
   try {
-    CheckLines(bill::SlotPacket(out, bill::kDeptLineSlot).get(), range, "修改");
+    CheckLinesInRange(bill::SlotPacket(out, bill::kDeptLineSlot).get(), range, "修改");
     inRange = true;
   } catch (const Refusal&) {
     inRange = false;

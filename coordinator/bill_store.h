@@ -41,9 +41,10 @@ PacketPtr LoadBillRows(Database& db, const std::string& ym, MonthTable table,
                        const std::string& billNo);
 
 class DeptRange;
-// Refuses when a department price line lies outside `range`; `action` names what is refused.
-void CheckLines(const DataPacket* lines, const DeptRange& range, const char* action);
-// The same for the lines of a stored bill.
+// Refuses when a line of `lines` (the bill's department lines, may be null) lies outside
+// `range`; `action` names what is refused.
+void CheckLinesInRange(const DataPacket* lines, const DeptRange& range, const char* action);
+// Refuses when a line of the stored bill lies outside `range`.
 void CheckStoredLines(Database& db, const std::string& ym, const std::string& billNo,
                       const DeptRange& range, const char* action);
 
