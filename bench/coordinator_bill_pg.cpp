@@ -1,6 +1,7 @@
 // The big bill on PostgreSQL: storing and loading 2,000 goods x 50 departments (100,000
 // price lines) through CallProc2 1 and 11, against the floor of the same rows sent with
-// libpq's COPY and read back with one plain select per table, in the same run.
+// libpq's COPY and read back with one plain select per table, in the same run; executing it
+// (CallProc2 13) against its price rows sent with one COPY.
 //
 // The database: ZID_BENCH_PG (a URL of a database the run may fill), or else a throwaway
 // cluster started for the run with scripts/pg_test_cluster.sh.
@@ -26,6 +27,28 @@ using bench::Bill;
 using bench::BillData;
 
 constexpr const char* kFloorYm = "209901";
+
+// What executing a bill writes for each of its lines: the line's own fields, then its
+// year-month, number and time of execution.
+constexpr const char* kPriceColumns =
+    "f_spbm, f_bmbm, f_jgfs, f_xsxl_xsdj, f_qsrq, f_jsrq, f_qssj, f_jssj, f_xlsl, f_xdsl, "
+    "f_sdxl, f_xc, f_fmbz, f_tgj, f_djny, f_djh, f_zxsj";
+
+std::vector<std::vector<Variant>> PriceRows(const BillData& bill) {
+  constexpr const char* kFromLine[] = {"f_spbm", "f_bmbm", "f_jgfs", "f_xsxl_xsdj", "f_qsrq",
+                                       "f_jsrq", "f_qssj", "f_jssj", "f_xlsl",      "f_xdsl",
+                                       "f_sdxl", "f_xc",   "f_fmbz", "f_tgj"};
+  std::vector<std::vector<Variant>> out;
+  for (const auto& line : bill.lineRows) {
+    auto& row = out.emplace_back();
+    for (const char* f : kFromLine)
+      row.push_back(line[static_cast<size_t>(FindFieldDef(bill.lineFields, f))]);
+    row.push_back(Variant(bench::kYm));
+    row.push_back(Variant("0000000001"));
+    row.push_back(Variant("20240315100000"));
+  }
+  return out;
+}
 
 std::string ClusterUrl() {
   if (const char* url = std::getenv("ZID_BENCH_PG")) return url;
@@ -104,6 +127,13 @@ class Floor {
   }
   void Clear() { Exec("delete from " + goods_ + "; delete from " + lines_); }
 
+  // The bill's lines as prices in effect, with one COPY in one transaction.
+  void InsertPrices(const std::vector<std::vector<Variant>>& prices) {
+    Exec("begin");
+    Copy("tbxsxljg", kPriceColumns, prices, [](size_t) { return std::string(); });
+    Exec("commit");
+  }
+
   // Every cell of the bill's rows, read as the coordinator reads them.
   std::size_t Select(const BillData& bill, const std::string& billNo) {
     Exec("begin");
@@ -135,18 +165,26 @@ class Floor {
 
   void Copy(const std::string& table, const std::vector<FieldDef>& fields,
             const std::vector<std::vector<Variant>>& rows, const std::string& billNo) {
-    std::string sql = "copy " + table + "(f_djh, f_hh";
-    for (const FieldDef& f : fields) sql += ", " + f.name;
-    PGresult* r = PQexec(conn_, (sql + ") from stdin").c_str());
+    std::string columns = "f_djh, f_hh";
+    for (const FieldDef& f : fields) columns += ", " + f.name;
+    Copy(table, columns, rows, [&](size_t row) { return billNo + "\t" + std::to_string(row + 1); });
+  }
+
+  // Each row after the texts `lead` gives it (tab-separated, ending without a tab).
+  template <class Lead>
+  void Copy(const std::string& table, const std::string& columns,
+            const std::vector<std::vector<Variant>>& rows, const Lead& lead) {
+    PGresult* r = PQexec(conn_, ("copy " + table + "(" + columns + ") from stdin").c_str());
     const bool started = PQresultStatus(r) == PGRES_COPY_IN;
     PQclear(r);
     if (!started) throw Error(PQerrorMessage(conn_));
     std::string buffer;
     for (size_t row = 0; row < rows.size(); ++row) {
-      buffer += billNo + "\t" + std::to_string(row + 1);
-      for (const Variant& v : rows[row]) {
-        buffer += '\t';
-        Append(buffer, v);
+      const std::string first = lead(row);
+      buffer += first;
+      for (size_t c = 0; c < rows[row].size(); ++c) {
+        if (c > 0 || !first.empty()) buffer += '\t';
+        Append(buffer, rows[row][c]);
       }
       buffer += '\n';
       if (buffer.size() >= (1 << 20)) {
@@ -238,6 +276,45 @@ void BM_PgLoadFloor(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(floor.Select(bill, "0000000002"));
 }
 
+// Executing the stored bill (CallProc2 13): its lines into the prices in effect, emptied
+// (untimed) before each run.
+void BM_PgExecuteBill(benchmark::State& state) {
+  Fixture& f = Shared();
+  const BillData& bill = Bill(*f.coor);
+  Floor floor(f.url);
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Statistics of an empty table, as a new installation's first big bill finds them.
+    floor.Exec("delete from tbxsxljg; analyze tbxsxljg");
+    Variant d1(StoreBillRequest{bench::kYm, "", bill::kBillType}.Text(CallProc2Code::StoreNewBill)),
+        d2 = bill.array;
+    if (!bench::Proc2(*f.coor, CallProc2Code::StoreNewBill, d1, d2)) {
+      state.SkipWithError(d1[0].AsText().c_str());
+      break;
+    }
+    Variant run(
+        ExecuteBillRequest{bill::kBillType, bench::kYm, "20240115", "8001", "张建国", d1.AsText()}
+            .Text());
+    state.ResumeTiming();
+    if (!bench::Proc2(*f.coor, CallProc2Code::ExecuteBill, run, d2)) {
+      state.SkipWithError(run[0].AsText().c_str());
+      break;
+    }
+  }
+}
+
+void BM_PgExecuteFloor(benchmark::State& state) {
+  Fixture& f = Shared();
+  const auto prices = PriceRows(Bill(*f.coor));
+  Floor floor(f.url);
+  for (auto _ : state) {
+    state.PauseTiming();
+    floor.Exec("delete from tbxsxljg");
+    state.ResumeTiming();
+    floor.InsertPrices(prices);
+  }
+}
+
 // The machine is shared: each figure is the least of a few repetitions.
 void Least5(benchmark::internal::Benchmark* b) {
   b->Repetitions(5)->ComputeStatistics("min", bench::Least)->ReportAggregatesOnly();
@@ -247,6 +324,8 @@ BENCHMARK(BM_PgStoreBill)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(L
 BENCHMARK(BM_PgStoreFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(Least5);
 BENCHMARK(BM_PgLoadBill)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(Least5);
 BENCHMARK(BM_PgLoadFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(Least5);
+BENCHMARK(BM_PgExecuteBill)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(Least5);
+BENCHMARK(BM_PgExecuteFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(Least5);
 
 }  // namespace
 }  // namespace zid

@@ -1,5 +1,6 @@
 #include "coordinator/bill_execute.h"
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -26,50 +27,48 @@ std::vector<std::pair<int, int>> Spans(std::string_view start, std::string_view 
   return {{s, 24 * 60 - 1}, {0, e}};
 }
 
-struct Line {
-  int row;
-  std::string goods, dept, from, to, start, end;
-};
-
-// The lines prices are made of (the bill's rules were checked before).
-std::vector<Line> ReadLines(Database& db, const std::string& ym, const std::string& billNo) {
-  Statement s = db.Prepare(
-      "select f_hh, coalesce(f_spbm,''), coalesce(f_bmbm,''), coalesce(f_qsrq,''), "
-      "coalesce(f_jsrq,''), coalesce(f_qssj,''), coalesce(f_jssj,'') from " +
-      MonthTableName(ym, MonthTable::Lines) + " where f_djh=? order by f_hh");
-  s.Bind(1, billNo);
-  std::vector<Line> out;
-  while (s.Step())
-    out.push_back({static_cast<int>(s.Int(0)), s.Text(1), s.Text(2), s.Text(3), s.Text(4),
-                   s.Text(5), s.Text(6)});
-  if (out.empty()) throw Refusal("单据 " + billNo + " 没有定价明细，不能执行！");
-  return out;
-}
-
-void WritePrices(Server& server, const ExecuteBillRequest& r, const std::vector<Line>& lines) {
+// Puts every line of the bill into effect, in line order, as one statement. Then a price
+// gives way to each later one (an earlier price, or an earlier line of this bill) of the same
+// goods and department whose dates overlap and whose time window shares a minute: what
+// replacing them line by line leaves, found at once. The databases compare the codes and
+// dates (ignoring letter case, as everywhere else); the time windows are compared here.
+void WritePrices(Server& server, const ExecuteBillRequest& r) {
   Database& db = *server.db;
-  Statement overlapping = db.Prepare(
-      "select f_id, f_qssj, f_jssj from tbxsxljg where f_spbm=? and f_bmbm=? and f_qsrq<=? and "
-      "f_jsrq>=?");
-  Statement drop = db.Prepare("delete from tbxsxljg where f_id=?");
+  Statement last = db.Prepare("select coalesce(max(f_id),0) from tbxsxljg");
+  last.Step();
+  const std::int64_t before = last.Int(0);
+  last.Reset();
   Statement insert = db.Prepare(
       "insert into tbxsxljg(f_spbm, f_bmbm, f_jgfs, f_xsxl_xsdj, f_qsrq, f_jsrq, f_qssj, f_jssj, "
       "f_xlsl, f_xdsl, f_sdxl, f_xc, f_fmbz, f_tgj, f_djny, f_djh, f_zxsj) "
       "select f_spbm, f_bmbm, coalesce(f_jgfs,0), coalesce(f_xsxl_xsdj,0), f_qsrq, f_jsrq, f_qssj, "
       "f_jssj, coalesce(f_xlsl,0), coalesce(f_xdsl,0), coalesce(f_sdxl,0), coalesce(f_xc,0), "
       "coalesce(f_fmbz,0), coalesce(f_tgj,0), ?1, f_djh, ?2 from " +
-      MonthTableName(r.ym, MonthTable::Lines) + " where f_djh=?3 and f_hh=?4");
-  const std::string when = server.clock.DateTimeText();
-  for (const Line& l : lines) {
-    std::vector<std::int64_t> replaced;
-    overlapping.Bind(1, l.goods).Bind(2, l.dept).Bind(3, l.to).Bind(4, l.from);
-    while (overlapping.Step())
-      if (TimeWindowsOverlap(l.start, l.end, overlapping.TextView(1), overlapping.TextView(2)))
-        replaced.push_back(overlapping.Int(0));
-    overlapping.Reset();
-    for (std::int64_t id : replaced) drop.Bind(1, id).Run();
-    insert.Bind(1, r.ym).Bind(2, when).Bind(3, r.billNo).Bind(4, l.row).Run();
+      MonthTableName(r.ym, MonthTable::Lines) + " where f_djh=?3 order by f_hh");
+  insert.Bind(1, r.ym).Bind(2, server.clock.DateTimeText()).Bind(3, r.billNo).Run();
+  // PostgreSQL plans the join below on statistics that do not know these rows yet; taken
+  // for nearly empty, the table would be scanned whole for every new row. (Analyzing reads a
+  // bounded sample and counts this transaction's rows.)
+  if (db.Kind() == Backend::kPostgres) db.Exec("analyze tbxsxljg");
+  // Executions take the lock "prices": the new rows are the ones past `before`.
+  Statement overlapping = db.Prepare(
+      "select n.f_id, p.f_id, coalesce(n.f_qssj,''), coalesce(n.f_jssj,''), "
+      "coalesce(p.f_qssj,''), coalesce(p.f_jssj,'') from tbxsxljg n join tbxsxljg p on "
+      "p.f_spbm=coalesce(n.f_spbm,'') and p.f_bmbm=coalesce(n.f_bmbm,'') and "
+      "p.f_qsrq<=coalesce(n.f_jsrq,'') and p.f_jsrq>=coalesce(n.f_qsrq,'') and p.f_id<>n.f_id "
+      "where n.f_id>?");
+  overlapping.Bind(1, before);
+  std::set<std::int64_t> replaced;
+  while (overlapping.Step()) {
+    const std::int64_t id = overlapping.Int(1);
+    if (id < overlapping.Int(0) &&
+        TimeWindowsOverlap(overlapping.TextView(2), overlapping.TextView(3),
+                           overlapping.TextView(4), overlapping.TextView(5)))
+      replaced.insert(id);
   }
+  overlapping.Reset();
+  Statement drop = db.Prepare("delete from tbxsxljg where f_id=?");
+  for (std::int64_t id : replaced) drop.Bind(1, id).Run();
 }
 
 }  // namespace
@@ -118,15 +117,17 @@ void ExecuteBill(Server& server, const ExecuteBillRequest& r) {
   const BillHeader head = ReadBillHeader(db, r.ym, r.billNo, true);
   if (head.executed) throw Refusal("单据 " + r.billNo + " 已执行，不能再次执行！");
   const DeptRange range(db, r.op);
-  CheckStoredLines(db, r.ym, r.billNo, range, "执行");
+  // One read of the stored lines serves the range check and the rules.
+  const PacketPtr lines = LoadBillRows(db, r.ym, MonthTable::Lines, r.billNo);
+  CheckLinesInRange(lines.get(), range, "执行");
   // Whatever reached the tables since the bill was stored is held to the rules once more.
   CheckBillRules(db, head.maker, LoadBillRows(db, r.ym, MonthTable::Goods, r.billNo).get(),
-                 LoadBillRows(db, r.ym, MonthTable::Lines, r.billNo).get(), "执行");
-  const std::vector<Line> lines = ReadLines(db, r.ym, r.billNo);
+                 lines.get(), "执行");
+  if (lines->RowCount() == 0) throw Refusal("单据 " + r.billNo + " 没有定价明细，不能执行！");
   const auto findings =
       BlockingPolicyFindings(server, std::to_string(head.type), r.ym, r.billNo, r.op);
   if (!findings.empty()) throw Refusal(findings);
-  WritePrices(server, r, lines);
+  WritePrices(server, r);
   Statement mark = db.Prepare("update " + MonthTableName(r.ym, MonthTable::Header) +
                               " set f_zxbz=1, f_zxrq=?, f_zxrbm=?, f_zxrmc=? where f_djh=?");
   mark.BindAll(server.clock.Today(), r.op, r.opName, r.billNo).Run();

@@ -62,6 +62,23 @@ TEST_P(BillExecuteTest, ALaterLineReplacesOverlappingOnesOnly) {
   EXPECT_EQ(Prices("01010001", "0003"), "0800-1000@3.2 0800-0900@3");
 }
 
+TEST_P(BillExecuteTest, WithinABillTheLaterOfOverlappingLinesWins) {
+  const std::string a = StoreNew(BillArray("8001", {"01010001"},
+                                           {{"01010001", "0003", 1, 3.5, "0800", "1000"},
+                                            {"01010001", "0003", 1, 3.6, "0900", "1100"},
+                                            {"01010001", "0002", 1, 3.1, "0800", "1000"},
+                                            {"01010001", "0003", 1, 3.7, "1200", "1300"},
+                                            {"01010001", "0002", 1, 3.2, "1200", "1300"},
+                                            {"01010001", "0003", 1, 3.8, "0700", "0800"},
+                                            {"01010001", "0002", 1, 3.3, "0000", "2359"}}));
+  ASSERT_TRUE(Execute(a)) << lastMessage_;
+  // the demo's all-day price at 0003 goes; 08:00-10:00 gives way to 09:00-11:00, which
+  // 07:00-08:00 no longer meets
+  EXPECT_EQ(Prices("01010001", "0003"), "0900-1100@3.6 1200-1300@3.7 0700-0800@3.8");
+  EXPECT_EQ(Prices("01010001", "0002"), "0000-2359@3.3");
+  EXPECT_EQ(Scalar("select count(*) from tbxsxljg where f_djh='" + a + "'"), "4");
+}
+
 TEST_P(BillExecuteTest, TheServerChecksRangePoliciesAndLines) {
   // 0000000004 holds 0005, outside 8002's range
   EXPECT_FALSE(Execute("0000000004", "8002"));
