@@ -229,16 +229,7 @@ void BM_CoordinatorImport(benchmark::State& state) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   rules::ImportReader reader;
   const PacketPtr lines = rules::ImportPacket(rules::ReadImportText(text, reader).lines, true);
-  PacketBuilder depts(bill::DeptRequestFields());
-  for (int d = 1; d <= kDepts; ++d) {
-    depts.AddRow();
-    depts.SetInt(0, 0);
-    depts.SetText(1, "0");
-    depts.SetInt(2, 1);
-    depts.SetText(3, bench::StoreCode(d));
-    depts.SetText(4, "0");
-  }
-  const PacketPtr deptPacket = depts.Build();
+  const PacketPtr deptPacket = bench::StoresRequest(kDepts);
   for (auto _ : state) {
     Variant data1(ImportRequest{bill::kBillType, "sphh", "8001"}.Text());
     Variant data2 = bill::MakeImportArray();

@@ -81,18 +81,9 @@ struct BigBill {
       lines.SetText(0, codes->AsText(r, 0));
       lines.SetInt(2, -1);
     }
-    PacketBuilder depts(bill::DeptRequestFields());
-    for (int d = 1; d <= kDepts; ++d) {
-      depts.AddRow();
-      depts.SetInt(0, 0);
-      depts.SetText(1, "0");
-      depts.SetInt(2, 1);
-      depts.SetText(3, StoreCode(d));
-      depts.SetText(4, "0");
-    }
     Variant request = bill::MakeBillArray();
     request[bill::kGoodsSlot] = Variant(lines.Build());
-    request[bill::kDeptLineSlot] = Variant(depts.Build());
+    request[bill::kDeptLineSlot] = Variant(StoresRequest(kDepts));
     Variant data1(ImportRequest{bill::kBillType, "spbm", "8001"}.Text());
     if (!CallProc2(*coor, CallProc2Code::ImportGoods, data1, request))
       throw Error("goods request failed: " + data1.AsText());

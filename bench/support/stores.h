@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/data_packet.h"
+#include "protocol/bill_fields.h"
+
 namespace zid::bench {
 
 inline std::string StoreCode(int n) {
@@ -23,6 +26,20 @@ inline std::string AddStoresSql(int count) {
     sql += "insert into tbdjbmfldz(f_bmflbm, f_bmbm) values('0101', '" + code + "');";
   }
   return sql;
+}
+
+// The department packet of a goods request that prices in stores 1..count.
+inline PacketPtr StoresRequest(int count) {
+  PacketBuilder depts(bill::DeptRequestFields());
+  for (int d = 1; d <= count; ++d) {
+    depts.AddRow();
+    depts.SetInt(0, 0);
+    depts.SetText(1, "0");
+    depts.SetInt(2, 1);
+    depts.SetText(3, StoreCode(d));
+    depts.SetText(4, "0");
+  }
+  return depts.Build();
 }
 
 }  // namespace zid::bench
