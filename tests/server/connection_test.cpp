@@ -76,13 +76,16 @@ TEST_P(ConnectionTest, ABusyOrSlowServerIsSaidSo) {
   StartServer(o);
   ComPtr<ICoorDisp> first = remote::RemoteCoordinator::Connect(Login("8001")),
                     second = remote::RemoteCoordinator::Connect(Login("8002"));
-  std::atomic<bool> done = false;
+  // The second client's calls hold the one slot for moments too, so the slow call may itself
+  // be refused as busy: it is made again until the second client has seen the refusal.
+  std::atomic<bool> seen = false, done = false;
   std::thread slow([&] {
-    Slow(*first, 3000000);
+    for (int i = 0; i < 20 && !seen; ++i) Slow(*first, 3000000);
     done = true;
   });
   std::string answer;
   while (!done && answer != wire::kBusyText) answer = Today(*second);
+  seen = true;
   slow.join();
   EXPECT_EQ(answer, wire::kBusyText);
 
