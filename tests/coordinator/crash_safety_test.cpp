@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <iostream>
@@ -30,14 +31,26 @@ TEST_P(CrashSafetyTest, KillsAtRandomMomentsLeaveEveryBillWholeOrAbsent) {
   int kills = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int run = 0; run < kKills; ++run) {
+    // The child says when its coordinator is open: the kill aims at its work, however long
+    // opening takes on a busy machine.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      ::close(ready[0]);
       ComPtr<ICoorDisp> coor = OpenCoordinator(Db());
+      const char byte = 1;
+      if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
       for (int slot = run * kSlotsPerRun; slot < (run + 1) * kSlotsPerRun; ++slot)
         churn::Round(*coor, slot, fd);
       ::_exit(0);  // every slot done before the kill: a slow kill, not a failure
     }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool opened = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    EXPECT_TRUE(opened) << "run " << run << ": the child could not open the database";
     std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
     ::kill(pid, SIGKILL);
     int status = 0;
