@@ -195,20 +195,29 @@ void PgDb::ExecSchema(std::string_view ddl) {
 
 void PgDb::GrantReader() {
   // Every table of ours but the private ones, our functions, and nothing else. A database
-  // whose owner we are also stops lending PUBLIC temporary tables.
+  // whose owner we are also stops lending PUBLIC temporary tables. Granting rewrites the
+  // catalog rows even when nothing changes, so servers that open together would collide:
+  // only what is missing is granted, one process at a time.
   Exec("do $zid$ declare r text := " + SqlQuoted(readerRole_) +
-       "; t text; begin "
+       "; p text[] := " + PrivateTableArray() +
+       "; t text; owner boolean := pg_has_role((select datdba from pg_database where datname = "
+       "current_database()), 'member'); begin "
+       "if exists (select from pg_roles where rolname = r) and (not has_schema_privilege(r, "
+       "'zid', 'usage') or exists (select from pg_class where relnamespace = 'zid'::regnamespace "
+       "and relkind in ('r', 'p', 'v') and has_table_privilege(r, oid, 'select') = (relname = "
+       "any(p))) "
+       "or exists (select from pg_proc where pronamespace = 'zid'::regnamespace and not "
+       "has_function_privilege(r, oid, 'execute'))) or (owner and "
+       "has_database_privilege('public', current_database(), 'temporary')) then "
+       "perform pg_advisory_xact_lock(1514751043, 2); "
        "if exists (select from pg_roles where rolname = r) then "
        "execute format('grant usage on schema zid to %I', r); "
        "execute format('grant select on all tables in schema zid to %I', r); "
        "execute format('grant execute on all functions in schema zid to %I', r); "
-       "foreach t in array " +
-       PrivateTableArray() +
-       " loop if to_regclass(format('zid.%I', t)) is not null then "
+       "foreach t in array p loop if to_regclass(format('zid.%I', t)) is not null then "
        "execute format('revoke all on zid.%I from %I', t, r); end if; end loop; end if; "
-       "if pg_has_role((select datdba from pg_database where datname = current_database()), "
-       "'member') then execute format('revoke temporary on database %I from public', "
-       "current_database()); end if; end $zid$");
+       "if owner then execute format('revoke temporary on database %I from public', "
+       "current_database()); end if; end if; end $zid$");
 }
 
 void PgDb::MarkSchema(int version) {
