@@ -313,12 +313,25 @@ bool PgDb::TableExists(std::string_view name) {
 }
 
 void PgDb::Begin(TxKind kind) {
+  // Inside a transaction (migrate makes the schema within its copy's), a savepoint.
+  if (depth_ > 0) {
+    Exec("savepoint zid_tx" + std::to_string(depth_));
+    ++depth_;
+    return;
+  }
   Exec(kind == TxKind::kWrite ? "begin" : "begin isolation level repeatable read read only");
+  depth_ = 1;
   inTransaction_ = true;
 }
 
 void PgDb::Commit() {
+  if (depth_ > 1) {
+    --depth_;
+    Exec("release savepoint zid_tx" + std::to_string(depth_));
+    return;
+  }
   const PgResult r = RawExec("commit");
+  depth_ = 0;
   inTransaction_ = false;
   Check(r.get(), "commit");
   // A transaction that failed earlier ends in a rollback, which COMMIT reports as success.
@@ -327,6 +340,15 @@ void PgDb::Commit() {
 }
 
 void PgDb::Rollback() noexcept {
+  if (depth_ > 1) {
+    --depth_;
+    const std::string name = "zid_tx" + std::to_string(depth_);
+    if (PQstatus(conn_) == CONNECTION_OK)
+      PQclear(
+          PQexec(conn_, ("rollback to savepoint " + name + "; release savepoint " + name).c_str()));
+    return;
+  }
+  depth_ = 0;
   inTransaction_ = false;
   if (PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "rollback"));
 }

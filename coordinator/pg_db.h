@@ -148,6 +148,7 @@ class PgDb : public Database {
   Access access_ = Access::kReadWrite;
   bool isReader_ = false;
   bool inTransaction_ = false;
+  int depth_ = 0;  // transactions begun and not ended; past the first, savepoints
   std::string readerRole_ = kPgReaderRole;
   std::unique_ptr<PgDb> reader_;
   const ServerClock* clock_ = nullptr;
