@@ -132,20 +132,30 @@ grpc::Status CoordinatorService::Login(grpc::ServerContext* context, const pb::L
                                        pb::LoginReply* reply) {
   Call call(*this, context, false);
   if (!call.Admitted()) return call.Status();
-  LoginGuard::Turn turn(logins_, req->employee());
+  LoginGuard::Turn turn(logins_, LoginGuard::PeerAddress(context->peer()), req->employee());
   if (!turn.Admitted()) return grpc::Status(grpc::StatusCode::RESOURCE_EXHAUSTED, wire::kBusyText);
   bool ok = false;
   Variant info;
   if (req->employee().size() <= kMaxLoginText && req->password().size() <= kMaxLoginText) {
+    std::string hash;
     try {
-      ok = VerifyPassword(served_->PasswordHash(req->employee()), req->password());
-      std::array<Variant, 2> args{Variant(1), Variant(req->employee())};
-      ok = ok && coordinator_->Invoke(dispid::GetBaseInfo, args).AsBool() && args[1].IsPacket() &&
-           args[1].Packet()->RowCount() > 0;
-      if (ok) info = args[1];
-    } catch (const std::exception&) {
-      ok = false;  // an unknown employee is told as little as a wrong password
+      hash = served_->PasswordHash(req->employee());
+    } catch (const std::exception& e) {
+      // An unknown employee is told as little as a wrong password; a database that could
+      // not be asked is said so, and the attempt is no failed login.
+      if (std::string(e.what()) != "职员 " + req->employee() + " 不存在") {
+        Refuse(reply, {e.what()});
+        return grpc::Status::OK;
+      }
     }
+    std::array<Variant, 2> args{Variant(1), Variant(req->employee())};
+    ok = VerifyPassword(hash, req->password());
+    if (ok && !coordinator_->Invoke(dispid::GetBaseInfo, args).AsBool()) {
+      RefuseWithValue(reply, args[1]);
+      return grpc::Status::OK;
+    }
+    ok = ok && args[1].IsPacket() && args[1].Packet()->RowCount() > 0;
+    if (ok) info = args[1];
   }
   if (!ok) {
     std::cerr << "登录失败：职员 " << LogText(req->employee()) << "，来自 "
