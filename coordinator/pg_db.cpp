@@ -220,7 +220,11 @@ void PgDb::StartSession() {
 void PgDb::Reconnect() {
   // Never inside a transaction: its work went with the old connection, and the rest of it
   // must fail rather than run (or commit) on a new one.
-  if (inTransaction_ || PQstatus(conn_) != CONNECTION_BAD) return;
+  if (inTransaction_) return;
+  // A backend that was terminated has said so and closed the socket: reading what waits
+  // there finds it before a statement is sent into the void.
+  if (PQstatus(conn_) == CONNECTION_OK) PQconsumeInput(conn_);
+  if (PQstatus(conn_) != CONNECTION_BAD) return;
   // Statements prepared on the old connection are gone with it.
   prepared_.clear();
   PQreset(conn_);
