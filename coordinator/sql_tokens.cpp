@@ -45,6 +45,10 @@ size_t CommentEnd(std::string_view s, size_t i, bool nested) {
 }  // namespace
 
 std::vector<Token> Tokenize(std::string_view s, SqlEngine engine) {
+  return Tokenize(s, engine, engine == SqlEngine::kSqlite);
+}
+
+std::vector<Token> Tokenize(std::string_view s, SqlEngine engine, bool bracketNames) {
   const bool pg = engine == SqlEngine::kPostgres;
   std::vector<Token> out;
   size_t i = 0;
@@ -56,7 +60,7 @@ std::vector<Token> Tokenize(std::string_view s, SqlEngine engine) {
       while (j < s.size() && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
       kind = Tok::Space;
     } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-      j = s.find('\n', i);
+      j = s.find_first_of(pg ? "\r\n" : "\n", i);
       j = j == std::string_view::npos ? s.size() : j;
       kind = Tok::Space;
     } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
@@ -65,7 +69,7 @@ std::vector<Token> Tokenize(std::string_view s, SqlEngine engine) {
     } else if (c == '\'') {
       j = QuotedEnd(s, i, '\'');
       kind = Tok::Literal;
-    } else if (c == '"' || (!pg && (c == '`' || c == '['))) {
+    } else if (c == '"' || (!pg && c == '`') || (bracketNames && c == '[')) {
       j = QuotedEnd(s, i, c == '[' ? ']' : c);
       kind = Tok::QuotedName;
     } else if (std::isdigit(static_cast<unsigned char>(c))) {

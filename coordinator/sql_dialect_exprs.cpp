@@ -1,0 +1,288 @@
+// The dialect rewriter's view of operands: where one starts and ends, what type it has
+// (from literals, the schema's columns and the functions' results), "+" between texts and
+// comparisons of texts with dates.
+
+#include <cctype>
+
+#include "coordinator/schema.h"
+#include "coordinator/sql_rewriter.h"
+
+namespace zid::coord {
+namespace {
+
+bool IsNameToken(const Token& t) {
+  return t.kind == Tok::Word || t.kind == Tok::QuotedName;
+}
+
+// "+" between texts is SQL Server's concatenation; between numbers (or a number and
+// anything but a text) an addition. The rest cannot be told apart here.
+Ty Combine(Ty a, Ty b, bool plus, bool& unclear) {
+  if (a == Ty::Null) return b == Ty::Null ? Ty::Number : b;
+  if (b == Ty::Null) return a;
+  if (plus && a == Ty::Text && b == Ty::Text) return Ty::Text;
+  if ((a == Ty::Number && b != Ty::Text) || (b == Ty::Number && a != Ty::Text)) {
+    if (a == Ty::DateTime || a == Ty::Date || b == Ty::DateTime || b == Ty::Date) unclear = true;
+    return Ty::Number;
+  }
+  unclear = true;
+  return Ty::Unknown;
+}
+
+}  // namespace
+
+bool SqlRewriter::IsOperandEnd(size_t i) const {
+  if (i >= t_.size()) return false;
+  const Token& t = t_[i];
+  if (t.kind == Tok::Literal || t.kind == Tok::Number || t.kind == Tok::QuotedName) return true;
+  if (t.kind == Tok::Punct) return t.text == ")";
+  return t.kind == Tok::Word && (!IsKeyword(i) || IsKw(i, "end"));
+}
+
+bool SqlRewriter::IsBinaryOp(size_t i) const {
+  if (i >= t_.size() || t_[i].kind != Tok::Punct) return false;
+  const std::string& s = t_[i].text;
+  if (s != "+" && s != "-" && s != "*" && s != "/" && s != "%" && s != "&" && s != "|" && s != "^")
+    return false;
+  return IsOperandEnd(Prev(i));
+}
+
+// The matching "end" of the "case" at `i`.
+size_t SqlRewriter::CaseEnd(size_t i) const {
+  int depth = 0;
+  for (size_t k = i; k != kNone; k = Next(k)) {
+    if (IsText(k, "(") && close_[k] != kNone) k = close_[k];
+    if (IsKw(k, "case")) ++depth;
+    if (IsKw(k, "end") && --depth == 0) return k;
+  }
+  return kNone;
+}
+
+size_t SqlRewriter::PrimaryEnd(size_t i) const {
+  if (i >= t_.size()) return kNone;
+  const Token& t = t_[i];
+  if (t.kind == Tok::Punct) {
+    if (t.text == "(") return close_[i];
+    if (t.text == "-" || t.text == "+" || t.text == "~") return PrimaryEnd(Next(i));
+    return kNone;
+  }
+  if (t.kind == Tok::Literal || t.kind == Tok::Number) return i;
+  if (IsKw(i, "n") && i + 1 < t_.size() && t_[i + 1].kind == Tok::Literal) return i + 1;
+  if (IsKw(i, "case")) return CaseEnd(i);
+  if (t.kind == Tok::Word && IsKeyword(i)) return kNone;
+  size_t end = i;
+  while (IsText(Next(end), ".") && Next(Next(end)) != kNone && IsNameToken(t_[Next(Next(end))]))
+    end = Next(Next(end));
+  if (IsText(Next(end), "(") && close_[Next(end)] != kNone) end = close_[Next(end)];
+  return end;
+}
+
+size_t SqlRewriter::PrimaryStart(size_t last) const {
+  if (last >= t_.size()) return kNone;
+  size_t start = last;
+  const Token& t = t_[last];
+  if (IsText(last, ")")) {
+    if (open_[last] == kNone) return kNone;
+    start = open_[last];
+    const size_t name = Prev(start);
+    if (name == kNone || !IsNameToken(t_[name]) || IsKeyword(name)) return start;
+    start = name;
+  } else if (t.kind == Tok::Literal) {
+    if (last > 0 && IsKw(last - 1, "n")) return last - 1;
+    return last;
+  } else if (IsKw(last, "end")) {
+    int depth = 0;
+    for (size_t k = last; k != kNone; k = Prev(k)) {
+      if (IsText(k, ")") && open_[k] != kNone) k = open_[k];
+      if (IsKw(k, "end")) ++depth;
+      if (IsKw(k, "case") && --depth == 0) return k;
+    }
+    return kNone;
+  } else if (t.kind == Tok::Number) {
+    return last;
+  } else if (!IsNameToken(t) || IsKeyword(last)) {
+    return kNone;
+  }
+  while (IsText(Prev(start), ".") && Prev(Prev(start)) != kNone &&
+         IsNameToken(t_[Prev(Prev(start))]))
+    start = Prev(Prev(start));
+  return start;
+}
+
+SqlRewriter::Span SqlRewriter::ChainLeft(size_t op) const {
+  size_t last = Prev(op);
+  size_t first = PrimaryStart(last);
+  if (first == kNone) return {kNone, kNone};
+  for (;;) {
+    const size_t before = Prev(first);
+    if (before == kNone) break;
+    if (IsBinaryOp(before)) {
+      const size_t start = PrimaryStart(Prev(before));
+      if (start == kNone) break;
+      first = start;
+    } else if ((IsText(before, "-") || IsText(before, "+")) && !IsOperandEnd(Prev(before))) {
+      first = before;  // a sign
+      break;
+    } else {
+      break;
+    }
+  }
+  return {first, last};
+}
+
+SqlRewriter::Span SqlRewriter::ChainRight(size_t from) const {
+  size_t last = PrimaryEnd(from);
+  if (last == kNone) return {kNone, kNone};
+  while (IsBinaryOp(Next(last))) {
+    const size_t end = PrimaryEnd(Next(Next(last)));
+    if (end == kNone) break;
+    last = end;
+  }
+  return {from, last};
+}
+
+std::vector<SqlRewriter::Span> SqlRewriter::Args(size_t open) const {
+  std::vector<Span> out;
+  const size_t close = close_[open];
+  if (close == kNone) return out;
+  size_t first = Next(open);
+  if (first == close) return out;
+  size_t last = first;
+  for (size_t k = first; k != kNone && k < close; k = Next(k)) {
+    if (IsText(k, "(") && close_[k] != kNone) {
+      last = close_[k];
+      k = close_[k];
+      continue;
+    }
+    if (IsText(k, ",")) {
+      out.push_back({first, last});
+      first = Next(k);
+      last = first;
+      continue;
+    }
+    last = k;
+  }
+  out.push_back({first, last});
+  return out;
+}
+
+Ty SqlRewriter::TypeOf(Span p) const {
+  if (p.first == kNone || p.last == kNone) return Ty::Unknown;
+  const Token& t = t_[p.first];
+  if (IsText(p.first, "-") || IsText(p.first, "+") || IsText(p.first, "~")) {
+    const Ty inner = TypeOf({Next(p.first), p.last});
+    return inner == Ty::Text ? Ty::Unknown : Ty::Number;
+  }
+  if (t.kind == Tok::Literal || IsKw(p.first, "n")) return Ty::Text;
+  if (t.kind == Tok::Number) return Ty::Number;
+  if (IsKw(p.first, "null")) return Ty::Null;
+  if (IsText(p.first, "(")) {
+    if (IsKw(Next(p.first), "select") || IsKw(Next(p.first), "with")) return Ty::Unknown;
+    return ChainType({Next(p.first), Prev(p.last)});
+  }
+  if (IsKw(p.first, "case")) {
+    for (size_t k = Next(p.first); k != kNone && k < p.last; k = Next(k)) {
+      if (IsText(k, "(") && close_[k] != kNone) k = close_[k];
+      if (IsKw(k, "case")) k = CaseEnd(k);
+      if (k == kNone) break;
+      if (IsKw(k, "then") || IsKw(k, "else")) {
+        const Span branch = ChainRight(Next(k));
+        const Ty ty =
+            TypeOf({branch.first, branch.last}) == Ty::Null ? Ty::Null : ChainType(branch);
+        if (ty != Ty::Null) return ty;
+      }
+    }
+    return Ty::Unknown;
+  }
+  if (IsText(p.last, ")")) return CallType(Prev(open_[p.last]), open_[p.last]);
+  if (t_[p.last].kind != Tok::Word) return Ty::Unknown;
+  const auto kind = SchemaColumnKind(t_[p.last].text);
+  if (!kind) return Ty::Unknown;
+  return *kind == ColKind::Text ? Ty::Text : Ty::Number;
+}
+
+// The type of a run of operands joined by arithmetic; Unknown for anything else.
+Ty SqlRewriter::ChainType(Span chain) const {
+  if (chain.first == kNone || chain.last == kNone || chain.first > chain.last) return Ty::Unknown;
+  size_t k = chain.first;
+  size_t end = PrimaryEnd(k);
+  if (end == kNone || end > chain.last) return Ty::Unknown;
+  Ty acc = TypeOf({k, end});
+  while (end != chain.last) {
+    const size_t op = Next(end);
+    if (!IsBinaryOp(op)) return Ty::Unknown;
+    k = Next(op);
+    end = PrimaryEnd(k);
+    if (end == kNone || end > chain.last) return Ty::Unknown;
+    bool unclear = false;
+    acc = Combine(acc, TypeOf({k, end}), t_[op].text == "+", unclear);
+    if (unclear) return Ty::Unknown;
+  }
+  return acc;
+}
+
+// "a + b + c": concatenation when every operand is a text, addition when the result is a
+// number; refused when the types say neither (or the coordinator cannot tell).
+void SqlRewriter::Plus(size_t op) {
+  const Span left = ChainLeft(op);
+  const Span chain = left.first == kNone ? left : ChainRight(left.first);
+  if (chain.first == kNone) return;
+  std::vector<size_t> ops;
+  std::vector<Span> terms;
+  size_t k = chain.first;
+  for (;;) {
+    const size_t end = PrimaryEnd(k);
+    if (end == kNone) return;
+    terms.push_back({k, end});
+    if (end >= chain.last) break;
+    ops.push_back(Next(end));
+    k = Next(Next(end));
+  }
+  for (size_t o : ops) done_[o] = true;
+  // Multiplications bind first: a run of them is a number. Then left to right.
+  Ty acc = Ty::Null;
+  bool unclear = false, first = true;
+  for (size_t n = 0; n < terms.size() && !unclear; ++n) {
+    Ty ty = TypeOf(terms[n]);
+    const bool plus = n == 0 || t_[ops[n - 1]].text == "+";
+    while (n < ops.size() && t_[ops[n]].text != "+" && t_[ops[n]].text != "-") {
+      ty = Ty::Number;
+      ++n;
+    }
+    acc = first ? ty : Combine(acc, ty, plus, unclear);
+    first = false;
+  }
+  const std::string text = Source(chain.first, chain.last);
+  if (unclear || acc == Ty::Unknown)
+    Refuse("无法确定“" + text + "”中 + 两边都是文本（连接）还是都是数字（相加），请用 CAST 写明");
+  if (acc != Ty::Text) return;
+  for (size_t o : ops) Set(o, "||");
+  Wrap(chain.first, chain.last, "(", pg_ ? ")::zid.citext" : ") collate nocase");
+}
+
+// A text compared with a date (getdate(), dateadd(), a cast to date) is read as a date,
+// as SQL Server converts it: "f_qsrq <= getdate()" compares the dates.
+void SqlRewriter::Comparison(size_t op) {
+  size_t right = Next(op);
+  done_[op] = true;
+  if (IsText(right, "=") || IsText(right, ">")) {  // <=, >=, <>, !=
+    done_[right] = true;
+    right = Next(right);
+  }
+  const Span a = ChainLeft(op);
+  const Span b = ChainRight(right);
+  if (a.first == kNone || b.first == kNone) return;
+  const Ty ta = ChainType(a), tb = ChainType(b);
+  auto isDate = [](Ty t) { return t == Ty::DateTime || t == Ty::Date; };
+  if (isDate(ta) && tb == Ty::Text) ToDate(b, ta);
+  if (isDate(tb) && ta == Ty::Text) ToDate(a, tb);
+}
+
+void SqlRewriter::ToDate(Span operand, Ty to) {
+  const char* fn = to == Ty::Date ? "todate" : "todatetime";
+  if (pg_)
+    Wrap(operand.first, operand.last, std::string("zid.") + fn + "((", ")::text)");
+  else
+    Wrap(operand.first, operand.last, std::string("zid_") + fn + "(", ")");
+}
+
+}  // namespace zid::coord
