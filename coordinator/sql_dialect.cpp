@@ -103,6 +103,8 @@ std::string SqlRewriter::Run() {
         FetchFirst(i);
       } else if (IsKw(i, "like")) {
         Like(i);
+      } else if (IsKw(i, "between")) {
+        Between(i);
       } else if (!pg_ && IsKw(i, "regexp")) {
         Refuse("REGEXP（不是 SQL Server 的写法）");
       }

@@ -15,11 +15,14 @@ bool IsNameToken(const Token& t) {
 }
 
 // "+" between texts is SQL Server's concatenation; between numbers (or a number and
-// anything but a text) an addition. The rest cannot be told apart here.
-Ty Combine(Ty a, Ty b, bool plus, bool& unclear) {
+// anything but a text) an addition. A text that cannot be read as a number (`sure`: a
+// literal such as '-') makes it a concatenation, as SQL Server would fail otherwise. The
+// rest cannot be told apart here.
+Ty Combine(Ty a, Ty b, bool plus, bool& unclear, bool sure = false) {
   if (a == Ty::Null) return b == Ty::Null ? Ty::Number : b;
   if (b == Ty::Null) return a;
   if (plus && a == Ty::Text && b == Ty::Text) return Ty::Text;
+  if (plus && sure && (a == Ty::Unknown || b == Ty::Unknown)) return Ty::Text;
   if ((a == Ty::Number && b != Ty::Text) || (b == Ty::Number && a != Ty::Text)) {
     if (a == Ty::DateTime || a == Ty::Date || b == Ty::DateTime || b == Ty::Date) unclear = true;
     return Ty::Number;
@@ -30,6 +33,17 @@ Ty Combine(Ty a, Ty b, bool plus, bool& unclear) {
 
 }  // namespace
 
+// A text literal that no number reads as: "+" with it can only join texts.
+bool SqlRewriter::IsWordLiteral(Span p) const {
+  size_t k = p.first;
+  if (IsKw(k, "n") && k + 1 <= p.last) ++k;
+  if (k != p.last || t_[k].kind != Tok::Literal) return false;
+  std::string v = t_[k].text.substr(1, t_[k].text.size() - 2);
+  while (!v.empty() && v.front() == ' ') v.erase(v.begin());
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  return v.empty() || v.find_first_not_of("+-.0123456789eE") != std::string::npos;
+}
+
 bool SqlRewriter::IsOperandEnd(size_t i) const {
   if (i >= t_.size()) return false;
   const Token& t = t_[i];
@@ -38,8 +52,13 @@ bool SqlRewriter::IsOperandEnd(size_t i) const {
   return t.kind == Tok::Word && (!IsKeyword(i) || IsKw(i, "end"));
 }
 
+size_t SqlRewriter::OpEnd(size_t op) const {
+  return IsText(op, "|") && IsText(op + 1, "|") ? op + 1 : op;
+}
+
 bool SqlRewriter::IsBinaryOp(size_t i) const {
   if (i >= t_.size() || t_[i].kind != Tok::Punct) return false;
+  if (IsText(i, "|") && i > 0 && IsText(i - 1, "|")) return false;  // the second of "||"
   const std::string& s = t_[i].text;
   if (s != "+" && s != "-" && s != "*" && s != "/" && s != "%" && s != "&" && s != "|" && s != "^")
     return false;
@@ -115,7 +134,11 @@ SqlRewriter::Span SqlRewriter::ChainLeft(size_t op) const {
   for (;;) {
     const size_t before = Prev(first);
     if (before == kNone) break;
-    if (IsBinaryOp(before)) {
+    if (IsText(before, "|") && before > 0 && IsText(before - 1, "|") && IsBinaryOp(before - 1)) {
+      const size_t start = PrimaryStart(Prev(before - 1));
+      if (start == kNone) break;
+      first = start;
+    } else if (IsBinaryOp(before)) {
       const size_t start = PrimaryStart(Prev(before));
       if (start == kNone) break;
       first = start;
@@ -133,7 +156,7 @@ SqlRewriter::Span SqlRewriter::ChainRight(size_t from) const {
   size_t last = PrimaryEnd(from);
   if (last == kNone) return {kNone, kNone};
   while (IsBinaryOp(Next(last))) {
-    const size_t end = PrimaryEnd(Next(Next(last)));
+    const size_t end = PrimaryEnd(Next(OpEnd(Next(last))));
     if (end == kNone) break;
     last = end;
   }
@@ -172,7 +195,9 @@ Ty SqlRewriter::TypeOf(Span p) const {
     const Ty inner = TypeOf({Next(p.first), p.last});
     return inner == Ty::Text ? Ty::Unknown : Ty::Number;
   }
-  if (t.kind == Tok::Literal || IsKw(p.first, "n")) return Ty::Text;
+  if (t.kind == Tok::Literal) return Ty::Text;
+  if (IsKw(p.first, "n") && p.first + 1 < t_.size() && t_[p.first + 1].kind == Tok::Literal)
+    return Ty::Text;
   if (t.kind == Tok::Number) return Ty::Number;
   if (IsKw(p.first, "null")) return Ty::Null;
   if (IsText(p.first, "(")) {
@@ -207,14 +232,21 @@ Ty SqlRewriter::ChainType(Span chain) const {
   size_t end = PrimaryEnd(k);
   if (end == kNone || end > chain.last) return Ty::Unknown;
   Ty acc = TypeOf({k, end});
+  bool sure = IsWordLiteral({k, end});
   while (end != chain.last) {
     const size_t op = Next(end);
     if (!IsBinaryOp(op)) return Ty::Unknown;
-    k = Next(op);
+    k = Next(OpEnd(op));
     end = PrimaryEnd(k);
     if (end == kNone || end > chain.last) return Ty::Unknown;
+    if (OpEnd(op) != op) {  // ||, as the engines write a concatenation
+      acc = Ty::Text;
+      continue;
+    }
     bool unclear = false;
-    acc = Combine(acc, TypeOf({k, end}), t_[op].text == "+", unclear);
+    const bool termSure = IsWordLiteral({k, end});
+    acc = Combine(acc, TypeOf({k, end}), t_[op].text == "+", unclear, sure || termSure);
+    sure = sure || termSure;
     if (unclear) return Ty::Unknown;
   }
   return acc;
@@ -235,25 +267,29 @@ void SqlRewriter::Plus(size_t op) {
     terms.push_back({k, end});
     if (end >= chain.last) break;
     ops.push_back(Next(end));
+    if (OpEnd(Next(end)) != Next(end)) return;  // written with ||: as it is
     k = Next(Next(end));
   }
   for (size_t o : ops) done_[o] = true;
   // Multiplications bind first: a run of them is a number. Then left to right.
   Ty acc = Ty::Null;
-  bool unclear = false, first = true;
+  bool unclear = false, first = true, sure = false;
   for (size_t n = 0; n < terms.size() && !unclear; ++n) {
     Ty ty = TypeOf(terms[n]);
+    bool termSure = IsWordLiteral(terms[n]);
     const bool plus = n == 0 || t_[ops[n - 1]].text == "+";
     while (n < ops.size() && t_[ops[n]].text != "+" && t_[ops[n]].text != "-") {
       ty = Ty::Number;
+      termSure = false;
       ++n;
     }
-    acc = first ? ty : Combine(acc, ty, plus, unclear);
+    acc = first ? ty : Combine(acc, ty, plus, unclear, sure || termSure);
+    sure = sure || termSure;
     first = false;
   }
   const std::string text = Source(chain.first, chain.last);
   if (unclear || acc == Ty::Unknown)
-    Refuse("无法确定“" + text + "”中 + 两边都是文本（连接）还是都是数字（相加），请用 CAST 写明");
+    Refuse("“" + text + "”中的 +：无法确定两边都是文本（连接）或都是数字（相加），请用 CAST 写明");
   if (acc != Ty::Text) return;
   for (size_t o : ops) Set(o, "||");
   Wrap(chain.first, chain.last, "(", pg_ ? ")::zid.citext" : ") collate nocase");
@@ -275,6 +311,24 @@ void SqlRewriter::Comparison(size_t op) {
   auto isDate = [](Ty t) { return t == Ty::DateTime || t == Ty::Date; };
   if (isDate(ta) && tb == Ty::Text) ToDate(b, ta);
   if (isDate(tb) && ta == Ty::Text) ToDate(a, tb);
+}
+
+// "x between a and b" with a date among them: the texts are read as dates.
+void SqlRewriter::Between(size_t i) {
+  const Span x = ChainLeft(i);
+  const Span a = ChainRight(Next(i));
+  if (x.first == kNone || a.first == kNone || !IsKw(Next(a.last), "and")) return;
+  const Span b = ChainRight(Next(Next(a.last)));
+  if (b.first == kNone) return;
+  const Span all[] = {x, a, b};
+  Ty date = Ty::Unknown;
+  for (const Span& s : all) {
+    const Ty t = ChainType(s);
+    if (t == Ty::DateTime || (t == Ty::Date && date != Ty::DateTime)) date = t;
+  }
+  if (date == Ty::Unknown) return;
+  for (const Span& s : all)
+    if (ChainType(s) == Ty::Text) ToDate(s, date);
 }
 
 void SqlRewriter::ToDate(Span operand, Ty to) {

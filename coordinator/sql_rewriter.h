@@ -63,14 +63,17 @@ class SqlRewriter {
   size_t CaseEnd(size_t i) const;
   bool IsOperandEnd(size_t i) const;
   bool IsBinaryOp(size_t i) const;
+  size_t OpEnd(size_t op) const;       // the last token of an operator ("||" has two)
   Span ChainLeft(size_t op) const;     // the operand chain that ends before `op`
   Span ChainRight(size_t from) const;  // the operand chain that starts at `from`
   Ty TypeOf(Span primary) const;
+  bool IsWordLiteral(Span primary) const;
   Ty ChainType(Span chain) const;
   Ty CallType(size_t name, size_t open) const;
   std::vector<Span> Args(size_t open) const;
   void Plus(size_t op);
   void Comparison(size_t op);
+  void Between(size_t i);
   void ToDate(Span operand, Ty to);
 
   // Functions (sql_dialect_calls.cpp).

@@ -52,20 +52,21 @@ end $$;
 create or replace function zid.replicate(text, bigint) returns text language sql immutable
   strict parallel safe as $$ select case when $2 < 0 then null else repeat($1, $2::integer) end $$;
 
-create or replace function zid.str(x double precision, len bigint default 10, dec bigint default 0)
+create or replace function zid.str(x double precision, width bigint default 10,
+  decimals bigint default 0)
   returns text language plpgsql immutable strict parallel safe as $$
 declare
-  d integer := least(greatest(dec, 0), 16);
+  d integer := least(greatest(decimals, 0), 16);
   r text;
 begin
-  if len < 1 or len > 8000 then return null; end if;
+  if width < 1 or width > 8000 then return null; end if;
   loop
     r := round(x::numeric, d)::text;
-    if length(r) <= len then return lpad(r, len::integer, ' '); end if;
+    if length(r) <= width then return lpad(r, width::integer, ' '); end if;
     exit when d = 0;
     d := d - 1;
   end loop;
-  return repeat('*', len::integer);
+  return repeat('*', width::integer);
 end $$;
 
 create or replace function zid.ts(t text) returns timestamp language plpgsql immutable strict
@@ -106,7 +107,7 @@ begin
     when 'dayofyear' then extract(doy from t)
     when 'day' then extract(day from t)
     when 'weekday' then extract(dow from t) + 1
-    when 'week' then (extract(doy from t) + extract(dow from date_trunc('year', t)) - 1) / 7 + 1
+    when 'week' then (extract(doy from t) + extract(dow from date_trunc('year', t)) - 1)::integer / 7 + 1
     when 'hour' then extract(hour from t)
     when 'minute' then extract(minute from t)
     when 'second' then floor(extract(second from t))

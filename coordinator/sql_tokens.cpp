@@ -42,6 +42,15 @@ size_t CommentEnd(std::string_view s, size_t i, bool nested) {
   return s.size();
 }
 
+// SQL Server's [name] in a statement for PostgreSQL, where [ otherwise opens a subscript:
+// a name does not start with a digit and holds no brackets, parentheses or quotes.
+bool IsBracketName(std::string_view s, size_t i) {
+  const size_t end = s.find(']', i + 1);
+  if (end == std::string_view::npos || end == i + 1) return false;
+  if (std::isdigit(static_cast<unsigned char>(s[i + 1]))) return false;
+  return s.substr(i + 1, end - i - 1).find_first_of("[()'\";") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::vector<Token> Tokenize(std::string_view s, SqlEngine engine) {
@@ -69,7 +78,8 @@ std::vector<Token> Tokenize(std::string_view s, SqlEngine engine, bool bracketNa
     } else if (c == '\'') {
       j = QuotedEnd(s, i, '\'');
       kind = Tok::Literal;
-    } else if (c == '"' || (!pg && c == '`') || (bracketNames && c == '[')) {
+    } else if (c == '"' || (!pg && c == '`') ||
+               (bracketNames && c == '[' && (!pg || IsBracketName(s, i)))) {
       j = QuotedEnd(s, i, c == '[' ? ']' : c);
       kind = Tok::QuotedName;
     } else if (std::isdigit(static_cast<unsigned char>(c))) {

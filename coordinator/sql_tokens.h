@@ -22,7 +22,8 @@ enum class SqlEngine { kSqlite, kPostgres };
 // Blanks and comments are Space tokens; the text of all tokens joined is `sql` again. A "--"
 // comment ends where the engine ends it: SQLite at a line feed, PostgreSQL at a carriage
 // return too. `bracketNames`: [name] is one quoted name, as SQLite and SQL Server read it
-// (PostgreSQL itself does not; the dialect rewriter turns them into "name" for it).
+// (PostgreSQL itself does not; the dialect rewriter turns them into "name" for it, and
+// leaves what looks like a subscript, [1], alone).
 std::vector<Token> Tokenize(std::string_view sql, SqlEngine engine);
 std::vector<Token> Tokenize(std::string_view sql, SqlEngine engine, bool bracketNames);
 
