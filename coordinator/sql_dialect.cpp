@@ -302,6 +302,12 @@ void SqlRewriter::Like(size_t i) {
   const size_t escape = escapeWord == kNone ? kNone : Next(escapeWord);
   if (escapeWord != kNone && (escape == kNone || t_[escape].kind != Tok::Literal))
     Refuse("LIKE … ESCAPE 后只能是一个字符的文字常量");
+  // SQL Server matches a number by its text; PostgreSQL wants the text given.
+  if (pg_) {
+    const Span value = ChainLeft(notWord != kNone ? notWord : i);
+    if (value.first != kNone && ChainType(value) == Ty::Number)
+      Wrap(value.first, value.last, "(", ")::text");
+  }
   if (literal) {
     std::string text = Unquoted(t_[p].text);
     if (escape != kNone) text = sqlserver::LikeWithoutEscape(text, Unquoted(t_[escape].text));

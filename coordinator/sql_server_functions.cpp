@@ -10,18 +10,25 @@
 namespace zid::coord::sqlserver {
 namespace {
 
-// UTF-8 to code points; a stray byte stands for itself.
+// UTF-8 to code points, read as SQLite reads them (so our LIKE and SQLite's agree on any
+// bytes): a lead byte takes the continuation bytes that follow, and what is no character
+// becomes U+FFFD.
 std::u32string Decode(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (n < 0 || i + static_cast<size_t>(n) >= s.size()) n = 0;
-    char32_t c = n == 0 ? b : static_cast<char32_t>(b & (0x3f >> n));
-    for (int k = 1; k <= n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+    const auto b = static_cast<unsigned char>(s[i++]);
+    if (b < 0xc0) {
+      out.push_back(b);
+      continue;
+    }
+    int ones = 0;
+    while (ones < 7 && (b & (0x80 >> ones))) ++ones;
+    char32_t c = b & (0xffu >> (ones + 1));
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80)
+      c = (c << 6) + (static_cast<unsigned char>(s[i++]) & 0x3f);
+    if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE) c = 0xFFFD;
     out.push_back(c);
-    i += static_cast<size_t>(n) + 1;
   }
   return out;
 }
