@@ -77,13 +77,10 @@ size_t SqlRewriter::CaseEnd(size_t i) const {
 }
 
 size_t SqlRewriter::PrimaryEnd(size_t i) const {
+  while (IsText(i, "-") || IsText(i, "+") || IsText(i, "~")) i = Next(i);  // signs
   if (i >= t_.size()) return kNone;
   const Token& t = t_[i];
-  if (t.kind == Tok::Punct) {
-    if (t.text == "(") return close_[i];
-    if (t.text == "-" || t.text == "+" || t.text == "~") return PrimaryEnd(Next(i));
-    return kNone;
-  }
+  if (t.kind == Tok::Punct) return t.text == "(" ? close_[i] : kNone;
   if (t.kind == Tok::Literal || t.kind == Tok::Number) return i;
   if (IsKw(i, "n") && i + 1 < t_.size() && t_[i + 1].kind == Tok::Literal) return i + 1;
   if (IsKw(i, "case")) return CaseEnd(i);
@@ -190,10 +187,21 @@ std::vector<SqlRewriter::Span> SqlRewriter::Args(size_t open) const {
 
 Ty SqlRewriter::TypeOf(Span p) const {
   if (p.first == kNone || p.last == kNone) return Ty::Unknown;
+  // Operands nest in each other through parentheses and calls: past a depth no statement
+  // of a person reaches, the type is unknown rather than the stack exhausted.
+  if (depth_ >= 64) return Ty::Unknown;
+  ++depth_;
+  const Ty ty = TypeWithin(p);
+  --depth_;
+  return ty;
+}
+
+Ty SqlRewriter::TypeWithin(Span p) const {
   const Token& t = t_[p.first];
   if (IsText(p.first, "-") || IsText(p.first, "+") || IsText(p.first, "~")) {
-    const Ty inner = TypeOf({Next(p.first), p.last});
-    return inner == Ty::Text ? Ty::Unknown : Ty::Number;
+    size_t k = p.first;
+    while (IsText(k, "-") || IsText(k, "+") || IsText(k, "~")) k = Next(k);
+    return TypeOf({k, p.last}) == Ty::Text ? Ty::Unknown : Ty::Number;
   }
   if (t.kind == Tok::Literal) return Ty::Text;
   if (IsKw(p.first, "n") && p.first + 1 < t_.size() && t_[p.first + 1].kind == Tok::Literal)

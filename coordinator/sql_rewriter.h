@@ -67,6 +67,7 @@ class SqlRewriter {
   Span ChainLeft(size_t op) const;     // the operand chain that ends before `op`
   Span ChainRight(size_t from) const;  // the operand chain that starts at `from`
   Ty TypeOf(Span primary) const;
+  Ty TypeWithin(Span primary) const;
   bool IsWordLiteral(Span primary) const;
   Ty ChainType(Span chain) const;
   Ty CallType(size_t name, size_t open) const;
@@ -93,6 +94,7 @@ class SqlRewriter {
   std::vector<bool> done_;            // tokens a construct has already dealt with
   std::vector<size_t> scopeEnds_;
   size_t edits_ = 0;
+  mutable int depth_ = 0;  // of TypeOf
   bool pg_;
   std::string now_;
 };

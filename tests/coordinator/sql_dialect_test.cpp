@@ -107,6 +107,23 @@ TEST(SqlDialect, DeeplyNestedTopsEachCloseTheirOwnSubquery) {
   EXPECT_EQ(RewriteDialect(sql), expected);
 }
 
+// Operands nested past any statement a person writes are typed as unknown, not followed
+// to the end of the stack.
+TEST(SqlDialect, DeeplyNestedOperandsEndInTime) {
+  constexpr int kLevels = 200000;
+  const std::string nested = "select 1 from t where " + std::string(kLevels, '(') + "f_spbm" +
+                             std::string(kLevels, ')') + " <= getdate()";
+  EXPECT_EQ(RewriteDialect(nested), nested);
+  std::string calls;
+  for (int i = 0; i < kLevels / 10; ++i) calls += "isnull(upper(";
+  calls += "f_spbm";
+  for (int i = 0; i < kLevels / 10; ++i) calls += "), 0)";
+  EXPECT_NO_THROW(RewriteDialect("select " + calls + " + 'x' from t"));
+  std::string signs;
+  for (int i = 0; i < kLevels; ++i) signs += "- ";
+  EXPECT_NO_THROW(RewriteDialect("select " + signs + "1 + 2 from t"));
+}
+
 class DialectOnDemo : public CoordinatorTest {};
 ZID_ON_BOTH_BACKENDS(DialectOnDemo);
 
