@@ -88,7 +88,7 @@ std::string SqlRewriter::Run() {
     if (t.kind == Tok::QuotedName) {
       QuotedName(i);
     } else if (t.kind == Tok::Punct) {
-      if (t.text == "+" && IsBinaryOp(i)) Plus(i);
+      if (IsBinaryOp(i) && t.text != "&" && t.text != "|" && t.text != "^") Arithmetic(i);
       if (t.text == "=" || t.text == "<" || t.text == ">" || t.text == "!") Comparison(i);
     } else if (t.kind == Tok::Word) {
       const size_t next = Next(i);

@@ -3,9 +3,11 @@
 // Server's case-insensitive collation does.
 
 #include <cctype>
+#include <cstdlib>
 
 #include "coordinator/sql_rewriter.h"
 #include "coordinator/sql_server_functions.h"
+#include "platform/number_text.h"
 
 namespace zid::coord {
 namespace {
@@ -248,9 +250,8 @@ void SqlRewriter::IsNull(size_t name, size_t open) {
     while (!v.empty() && v.front() == ' ') v.erase(v.begin());
     while (!v.empty() && v.back() == ' ') v.pop_back();
     if (v.empty()) v = "0";
-    char* end = nullptr;
-    std::strtod(v.c_str(), &end);
-    if (*end != '\0' || v.find_first_not_of("+-.0123456789eE") != std::string::npos)
+    double number = 0;
+    if (!TryParseFloat(v, number) || v.find_first_not_of("+-.0123456789eE") != std::string::npos)
       Refuse("ISNULL 的替代值 " + t_[b.first].text + " 不能转换为数字");
     Set(b.first, v);
   } else if (first == Ty::Text && second == Ty::Number) {

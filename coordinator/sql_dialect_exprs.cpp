@@ -16,15 +16,21 @@ bool IsNameToken(const Token& t) {
 
 // "+" between texts is SQL Server's concatenation; between numbers (or a number and
 // anything but a text) an addition. A text that cannot be read as a number (`sure`: a
-// literal such as '-') makes it a concatenation, as SQL Server would fail otherwise. The
-// rest cannot be told apart here.
+// literal such as '-') makes it a concatenation, as SQL Server would fail otherwise. Other
+// arithmetic wants numbers: a text or a date there is left to a cast. The rest cannot be
+// told apart here (`unclear`).
 Ty Combine(Ty a, Ty b, bool plus, bool& unclear, bool sure = false) {
+  auto notNumber = [](Ty t) { return t == Ty::Text || t == Ty::DateTime || t == Ty::Date; };
+  if (!plus) {
+    if (notNumber(a) || notNumber(b)) unclear = true;
+    return Ty::Number;
+  }
   if (a == Ty::Null) return b == Ty::Null ? Ty::Number : b;
   if (b == Ty::Null) return a;
-  if (plus && a == Ty::Text && b == Ty::Text) return Ty::Text;
-  if (plus && sure && (a == Ty::Unknown || b == Ty::Unknown)) return Ty::Text;
+  if (a == Ty::Text && b == Ty::Text) return Ty::Text;
+  if (sure && (a == Ty::Unknown || b == Ty::Unknown)) return Ty::Text;
   if ((a == Ty::Number && b != Ty::Text) || (b == Ty::Number && a != Ty::Text)) {
-    if (a == Ty::DateTime || a == Ty::Date || b == Ty::DateTime || b == Ty::Date) unclear = true;
+    if (notNumber(a) || notNumber(b)) unclear = true;
     return Ty::Number;
   }
   unclear = true;
@@ -261,8 +267,9 @@ Ty SqlRewriter::ChainType(Span chain) const {
 }
 
 // "a + b + c": concatenation when every operand is a text, addition when the result is a
-// number; refused when the types say neither (or the coordinator cannot tell).
-void SqlRewriter::Plus(size_t op) {
+// number; refused when the types say neither (or the coordinator cannot tell). The other
+// arithmetic operators are refused with a text or a date among their operands.
+void SqlRewriter::Arithmetic(size_t op) {
   const Span left = ChainLeft(op);
   const Span chain = left.first == kNone ? left : ChainRight(left.first);
   if (chain.first == kNone) return;
@@ -278,7 +285,11 @@ void SqlRewriter::Plus(size_t op) {
     if (OpEnd(Next(end)) != Next(end)) return;  // written with ||: as it is
     k = Next(Next(end));
   }
-  for (size_t o : ops) done_[o] = true;
+  bool plusSeen = false;
+  for (size_t o : ops) {
+    done_[o] = true;
+    plusSeen = plusSeen || t_[o].text == "+";
+  }
   // Multiplications bind first: a run of them is a number. Then left to right.
   Ty acc = Ty::Null;
   bool unclear = false, first = true, sure = false;
@@ -287,7 +298,7 @@ void SqlRewriter::Plus(size_t op) {
     bool termSure = IsWordLiteral(terms[n]);
     const bool plus = n == 0 || t_[ops[n - 1]].text == "+";
     while (n < ops.size() && t_[ops[n]].text != "+" && t_[ops[n]].text != "-") {
-      ty = Ty::Number;
+      ty = Combine(ty, TypeOf(terms[n + 1]), false, unclear);
       termSure = false;
       ++n;
     }
@@ -296,9 +307,13 @@ void SqlRewriter::Plus(size_t op) {
     first = false;
   }
   const std::string text = Source(chain.first, chain.last);
-  if (unclear || acc == Ty::Unknown)
-    Refuse("“" + text + "”中的 +：无法确定两边都是文本（连接）或都是数字（相加），请用 CAST 写明");
+  if (unclear || (acc == Ty::Unknown && plusSeen))
+    Refuse("“" + text +
+           "”：运算两边的类型不明或不一致（+ 连接文本要两边都是文本，算术要两边都是数字），请用 "
+           "CAST 写明");
   if (acc != Ty::Text) return;
+  for (size_t o : ops)
+    if (t_[o].text != "+") Refuse("“" + text + "”：文本只能用 + 连接");
   for (size_t o : ops) Set(o, "||");
   Wrap(chain.first, chain.last, "(", pg_ ? ")::zid.citext" : ") collate nocase");
 }

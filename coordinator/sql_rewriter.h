@@ -72,7 +72,7 @@ class SqlRewriter {
   Ty ChainType(Span chain) const;
   Ty CallType(size_t name, size_t open) const;
   std::vector<Span> Args(size_t open) const;
-  void Plus(size_t op);
+  void Arithmetic(size_t op);
   void Comparison(size_t op);
   void Between(size_t i);
   void ToDate(Span operand, Ty to);

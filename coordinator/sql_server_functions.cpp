@@ -1,8 +1,6 @@
 #include "coordinator/sql_server_functions.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "platform/number_text.h"

@@ -1,8 +1,6 @@
 // Functions the windows' SQL Server statements call, registered on every SQLite connection.
 // Their meaning is SQL Server's (sql_server_functions.h); the dialect rewriter calls them.
 
-#include <cmath>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -10,6 +8,7 @@
 
 #include "coordinator/server_clock.h"
 #include "coordinator/sqlite_db.h"
+#include "platform/number_text.h"
 
 namespace zid::coord {
 namespace {
@@ -113,12 +112,8 @@ void Str(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 // A value as SQL Server writes it as text: whole floats without ".0".
 void Text(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
-    const double v = sqlite3_value_double(argv[0]);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return ResultText(ctx, buf);
-  }
+  if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT)
+    return ResultText(ctx, FloatToText(sqlite3_value_double(argv[0])));
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
   const std::string s(ArgText(argv[0]));
   ResultText(ctx, s);

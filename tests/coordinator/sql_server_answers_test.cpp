@@ -57,7 +57,8 @@ const Answer kAnswers[] = {
     // "+" of texts joins them; of numbers adds them.
     {"select f_spbm+'-'+f_spmc from tbspda where f_spbm='01010001'", {"01010001-乐口原味薯片"}},
     {"select f_spbm from tbspda where f_spbm+'x'='0101X'", {"0101"}},
-    {"select f_bzq+1, f_xsdj*2+1 from tbspda where f_spbm='01010001'", {"366|8.8"}},
+    {"select f_bzq+1, f_xsdj*2+1, f_bzq-f_bzq/5 from tbspda where f_spbm='01010001'",
+     {"366|8.8|292"}},
     {"select space(3)+'x', 'a'+null", {"   x|"}},
     // Dates: a text compared with getdate() is read as a date.
     {"select count(*) from tbxsxljg where f_qsrq <= getdate()", {"4"}},
@@ -92,6 +93,9 @@ const Refusal kRefusals[] = {
     {"select top 10 percent f_spbm from tbspda", "TOP … PERCENT"},
     {"select f_spbm + 1 from tbspda", "f_spbm + 1"},
     {"select a + b from (select 1 a, 2 b) t", "a + b"},
+    {"select f_spbm - 1 from tbspda", "f_spbm - 1"},
+    {"select getdate() + 1", "getdate() + 1"},
+    {"select f_spmc + '-' + f_bzq from tbspda", "f_spmc + '-' + f_bzq"},
     {"select datepart(fortnight, getdate())", "datepart 的日期部分“fortnight”"},
     {"select convert(varchar(10), getdate(), 999)", "CONVERT 的日期样式 999"},
     {"select cast(f_spbm as xml) from tbspda", "CAST 到类型 xml"},
