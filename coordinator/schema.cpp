@@ -362,10 +362,9 @@ std::string SchemaColumnName(std::string_view name) {
 std::optional<ColKind> SchemaColumnKind(std::string_view name) {
   static const std::map<std::string, std::optional<ColKind>, std::less<>> kinds = [] {
     std::map<std::string, std::optional<ColKind>, std::less<>> out;
-    auto add = [&](std::string n, ColKind k) {
-      for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto add = [&](std::string_view n, ColKind k) {
       if (k == ColKind::Memo) k = ColKind::Text;
-      const auto [it, added] = out.emplace(n, k);
+      const auto [it, added] = out.emplace(LowerName(n), k);
       if (!added && it->second != k) it->second.reset();
     };
     // In the DDL a column is a name followed by its type.
@@ -389,9 +388,7 @@ std::optional<ColKind> SchemaColumnKind(std::string_view name) {
     add("f_hh", ColKind::Int);
     return out;
   }();
-  std::string key(name);
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const auto it = kinds.find(key);
+  const auto it = kinds.find(LowerName(name));
   return it == kinds.end() ? std::nullopt : it->second;
 }
 

@@ -32,12 +32,6 @@ constexpr std::string_view kPostgresFunctions[] = {
     "replace",   "replicate", "right",    "str",      "todate",    "todatetime", "zid_left",
 };
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string Quoted(std::string_view text) {
   std::string out = "'";
   for (char c : text) {
@@ -149,7 +143,7 @@ bool SqlRewriter::IsKw(size_t i, std::string_view word) const {
 
 bool SqlRewriter::IsKeyword(size_t i) const {
   if (i >= t_.size() || t_[i].kind != Tok::Word) return false;
-  const std::string w = Lower(t_[i].text);
+  const std::string w = LowerName(t_[i].text);
   if ((w == "left" || w == "right") && IsText(Next(i), "(")) return false;
   return std::find(std::begin(kKeywords), std::end(kKeywords), w) != std::end(kKeywords);
 }
@@ -280,7 +274,7 @@ void SqlRewriter::QuotedName(size_t i) {
     return;
   }
   std::string out = "\"";
-  for (char c : Lower(name)) {
+  for (char c : LowerName(name)) {
     out += c;
     if (c == '"') out += '"';
   }
@@ -379,7 +373,7 @@ std::string RewriteDialectForPostgres(std::string_view sql, std::string_view now
 }
 
 bool IsDialectFunction(std::string_view name, SqlEngine engine) {
-  const std::string key = Lower(name);
+  const std::string key = LowerName(name);
   if (engine == SqlEngine::kSqlite)
     return std::find(std::begin(kSqliteFunctions), std::end(kSqliteFunctions), key) !=
            std::end(kSqliteFunctions);

@@ -2,7 +2,6 @@
 // either engine, with the letter case of a text result ignored in comparisons as SQL
 // Server's case-insensitive collation does.
 
-#include <cctype>
 #include <cstdlib>
 
 #include "coordinator/sql_rewriter.h"
@@ -11,12 +10,6 @@
 
 namespace zid::coord {
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool In(std::string_view name, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names)
@@ -28,7 +21,7 @@ bool In(std::string_view name, std::initializer_list<std::string_view> names) {
 enum class Target { Text, Integer, Decimal, Float, Date, DateTime, Unsupported };
 
 Target TargetOf(std::string_view type) {
-  const std::string t = Lower(type);
+  const std::string t = LowerName(type);
   if (In(t, {"varchar", "nvarchar", "char", "nchar", "text", "ntext", "sysname"}))
     return Target::Text;
   if (In(t, {"int", "bigint", "smallint", "tinyint", "integer"})) return Target::Integer;
@@ -81,7 +74,7 @@ std::pair<std::string, std::string> CastText(Target target, const std::string& l
 
 Ty SqlRewriter::CallType(size_t name, size_t open) const {
   if (name == kNone || t_[name].kind != Tok::Word) return Ty::Unknown;
-  const std::string f = Lower(t_[name].text);
+  const std::string f = LowerName(t_[name].text);
   if (In(f, {"left", "right", "upper", "lower", "ltrim", "rtrim", "trim", "substring", "substr",
              "replace", "reverse", "replicate", "space", "str", "char", "nchar", "concat"}))
     return Ty::Text;
@@ -144,7 +137,7 @@ std::string SqlRewriter::DatePartLiteral(Span arg, std::string_view fn) const {
 }
 
 bool SqlRewriter::Call(size_t name) {
-  const std::string f = Lower(t_[name].text);
+  const std::string f = LowerName(t_[name].text);
   if (IsText(Prev(name), ".")) return false;  // a function of some schema: as written
   const size_t open = Next(name), close = close_[open];
   if (close == kNone) return false;
@@ -279,7 +272,7 @@ void SqlRewriter::Cast(size_t name) {
   std::string length = "30", scale = "0";
   if (IsText(Next(type), "(")) {
     const std::vector<Span> size = Args(Next(type));
-    if (!size.empty()) length = Lower(Source(size[0].first, size[0].last));
+    if (!size.empty()) length = LowerName(Source(size[0].first, size[0].last));
     if (size.size() > 1) scale = Source(size[1].first, size[1].last);
   }
   Clear(name, open);
@@ -309,7 +302,7 @@ void SqlRewriter::Convert(size_t name) {
     std::string length = "30";
     if (IsText(Next(args[0].first), "(")) {
       const std::vector<Span> size = Args(Next(args[0].first));
-      if (!size.empty()) length = Lower(Source(size[0].first, size[0].last));
+      if (!size.empty()) length = LowerName(Source(size[0].first, size[0].last));
     }
     Clear(name, Prev(args[1].first));
     Clear(Next(args[1].last), close);
@@ -328,7 +321,7 @@ void SqlRewriter::Convert(size_t name) {
   std::string length = "30", scale = "0";
   if (IsText(Next(args[0].first), "(")) {
     const std::vector<Span> size = Args(Next(args[0].first));
-    if (!size.empty()) length = Lower(Source(size[0].first, size[0].last));
+    if (!size.empty()) length = LowerName(Source(size[0].first, size[0].last));
     if (size.size() > 1) scale = Source(size[1].first, size[1].last);
   }
   Clear(name, Prev(args[1].first));

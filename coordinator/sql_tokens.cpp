@@ -102,4 +102,10 @@ bool IsWord(const Token& t, std::string_view word) {
   return true;
 }
 
+std::string LowerName(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 }  // namespace zid::coord

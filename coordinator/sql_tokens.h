@@ -30,4 +30,7 @@ std::vector<Token> Tokenize(std::string_view sql, SqlEngine engine, bool bracket
 // Whether `t` is the word `word` (lower case), letter case ignored.
 bool IsWord(const Token& t, std::string_view word);
 
+// A name or word in lower case (A-Z only), as the engines fold unquoted names.
+std::string LowerName(std::string_view s);
+
 }  // namespace zid::coord
