@@ -291,7 +291,9 @@ void SqlRewriter::Like(size_t i) {
   if (p == kNone) return;
   if (IsKw(p, "n") && p + 1 < t_.size() && t_[p + 1].kind == Tok::Literal) ++p;
   const Span pattern = ChainRight(Next(i));
-  const bool literal = t_[p].kind == Tok::Literal && pattern.last == p;
+  // An unterminated literal is left to the engine to refuse.
+  const bool literal =
+      t_[p].kind == Tok::Literal && pattern.last == p && Quoted(Unquoted(t_[p].text)) == t_[p].text;
   const size_t escapeWord = IsKw(Next(pattern.last), "escape") ? Next(pattern.last) : kNone;
   const size_t escape = escapeWord == kNone ? kNone : Next(escapeWord);
   if (escapeWord != kNone && (escape == kNone || t_[escape].kind != Tok::Literal))

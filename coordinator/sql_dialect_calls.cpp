@@ -236,7 +236,9 @@ void SqlRewriter::IsNull(size_t name, size_t open) {
   Set(name, pg_ ? "coalesce" : "ifnull");
   const Ty first = ChainType(args[0]), second = ChainType(args[1]);
   const Span b = args[1];
-  const bool literal = b.first == b.last && t_[b.first].kind == Tok::Literal;
+  const std::string& text = t_[b.first].text;
+  const bool literal = b.first == b.last && t_[b.first].kind == Tok::Literal && text.size() >= 2 &&
+                       text.back() == '\'';
   if (first == Ty::Number && second == Ty::Text) {
     if (!literal) Refuse("ISNULL 的第一个参数是数字、第二个是文本");
     std::string v = t_[b.first].text.substr(1, t_[b.first].text.size() - 2);
