@@ -75,6 +75,12 @@ const Answer kAnswers[] = {
     {"select datediff(month, '20231231', '20240101'), datediff(week, '20240113', "
      "'20240114'), datepart(week, '20240106')",
      {"1|1|1"}},
+    {"select charindex('b', 'abcb', 3), str(1234567, 5), replicate('ab', 2), datepart(dy, "
+     "'20240201'), datediff(hour, '20240115 23:59', '20240116 00:01')",
+     {"4|*****|abab|32|1"}},
+    {"select convert(varchar(10), '20240115', 112), convert(varchar(23), cast('2024-01-15 "
+     "10:20:30' as datetime), 121), convert(varchar(10), cast('20240115' as datetime), 103)",
+     {"20240115|2024-01-15 10:20:30.000|15/01/2024"}},
     // isnull takes its first argument's type; text functions read numbers as text.
     {"select isnull(t.f_xh, ''), isnull(t.f_sptm, 0) from tbspda s left join tbsptm t on "
      "t.f_spbm=s.f_spbm where s.f_spbm='01'",
