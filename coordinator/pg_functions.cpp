@@ -6,6 +6,7 @@
 #include <string>
 
 #include "coordinator/pg_guard.h"
+#include "coordinator/sql_dialect.h"
 
 namespace zid::coord {
 namespace {
@@ -169,6 +170,8 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 bool IsAllowedPostgresFunction(std::string_view name) {
+  // The functions the dialect's rewriting calls (ours in schema zid, named without it here).
+  if (IsDialectFunction(name, SqlEngine::kPostgres)) return true;
   const std::string key = Lower(name);
   return std::binary_search(std::begin(kAllowedFunctions), std::end(kAllowedFunctions),
                             std::string_view(key));
