@@ -236,6 +236,14 @@ void PgDb::Reconnect() {
   StartSession();
 }
 
+void PgDb::Restart() {
+  depth_ = 0;
+  inTransaction_ = false;
+  prepared_.clear();
+  PQreset(conn_);
+  if (PQstatus(conn_) == CONNECTION_OK) StartSession();
+}
+
 void PgDb::UseReader(std::string role) {
   if (role == readerRole_) return;
   readerRole_ = std::move(role);

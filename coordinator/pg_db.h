@@ -92,6 +92,8 @@ class PgDb : public Database {
   PgDb& operator=(const PgDb&) = delete;
 
   PGconn* Handle() const { return conn_; }
+  // Drops the session (and its transaction) for a fresh one on a new connection.
+  void Restart();
   // The role whose connections run the client statements of this one.
   void UseReader(std::string role);
   const std::string& ReaderRole() const { return readerRole_; }

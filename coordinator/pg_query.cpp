@@ -50,7 +50,12 @@ PacketPtr FetchRows(PgDb& db, const QueryLimits& limits) {
       failed = std::move(r);
     }
   }
-  if (!refusal.empty()) throw Error(refusal);
+  if (!refusal.empty()) {
+    // The cancel may reach the server after the rows ended and stop whatever comes next:
+    // this session goes, the next statement gets a fresh one.
+    db.Restart();
+    throw Error(refusal);
+  }
   if (failed) db.Check(failed.get(), fetch);
   return rows.Build();
 }
