@@ -15,6 +15,8 @@
 // character replacing the text (F2 or Backspace keep the text); later characters are
 // appended and written to the cell at once. Enter closes the editor and, with
 // AdvanceOnEnter, moves right (past the row's end to the next row's first body column).
+// Home and End go to the first and last visible body column. A drop-down list cell takes
+// no typing: a typed digit n chooses item n, another character the first item it begins.
 // Esc closes the editor and restores the text it had when it opened. Arrow keys close
 // the editor and move. A cell is editable when the grid has editing on, is not
 // read-only, the cell is a body cell, its column has an editor and is not read-only, and
@@ -193,6 +195,7 @@ class StringGrid : public Control {
   void LayoutNotify();
   void EditCell(std::string text);
   void Advance();
+  void ChooseByKey(char32_t ch);
 
   std::vector<GridColumn> columns_;
   std::vector<RowData> rows_;

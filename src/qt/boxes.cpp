@@ -197,6 +197,9 @@ MsgAnswer RunStandardMessage(QWidget* parent, const MessageBoxRequest& r) {
     answers.emplace_back(box.addButton(QString::fromUtf8(s.caption), s.role), s.answer);
   }
   if (specs.size() == 1) box.setEscapeButton(answers.front().first);
+  for (const auto& [button, answer] : answers) {
+    if (answer == EnterAnswer(r)) box.setDefaultButton(qobject_cast<QPushButton*>(button));
+  }
   box.exec();
   for (const auto& [button, answer] : answers) {
     if (box.clickedButton() == button) return answer;

@@ -1,6 +1,7 @@
 #include "qt/qt_ui.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -180,6 +181,14 @@ void QtUi::PreviewReport(const Report& report, WindowHandle owner) {
 // The bar takes a strip added below the form's own controls, whatever they are, and shows the
 // module's text. Only the busy window is painted: no event is dispatched, so nothing the user
 // does meanwhile reaches the window whose command is running.
+void QtUi::Beep() {
+  QApplication::beep();
+}
+
+std::string QtUi::ClipboardText() {
+  return ToUtf8(QGuiApplication::clipboard()->text());
+}
+
 void QtUi::ShowProgress(Form& form, const ProgressReport& progress) {
   FormView* view = ViewOf(form);
   QWidget* window = view && view->Alive() ? view->Window() : nullptr;
