@@ -120,6 +120,10 @@ class StringGrid : public Control {
   // Which scroll bars show; without a horizontal one the grid still follows the current cell.
   ScrollBars GetScrollBars() const { return scrollBars_; }
   void SetScrollBars(ScrollBars s) { Assign(scrollBars_, s, Prop::Style); }
+  // A body column that stays in view beside the fixed columns once the grid has scrolled
+  // past it (-1: none): the name of what the row stands for.
+  int StickyCol() const { return stickyCol_; }
+  void SetStickyCol(int col) { Assign(stickyCol_, col, Prop::Layout); }
   int FixedRowHeight() const { return fixedRowHeight_; }
   void SetFixedRowHeight(int h) { Assign(fixedRowHeight_, h, Prop::Layout); }
 
@@ -220,6 +224,7 @@ class StringGrid : public Control {
   ScrollBars scrollBars_ = ScrollBars::Both;
   int defaultRowHeight_ = 24;
   int fixedRowHeight_ = 24;
+  int stickyCol_ = -1;
 };
 
 }  // namespace zid

@@ -60,6 +60,10 @@ void UiServices::ShowProgress(Form&, const ProgressReport&) {}
 
 void UiServices::Beep() {}
 
+ScreenSize UiServices::ScreenArea() {
+  return {1024, 768};
+}
+
 std::string UiServices::ClipboardText() {
   return {};
 }

@@ -102,6 +102,11 @@ struct ProgressReport {
   int total = 0;
 };
 
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
 // What became of a report sent to the printer. The caller tells the user in its own words.
 enum class PrintResult { Printed, NoPrinter, Failed };
 
@@ -143,6 +148,9 @@ class UiServices {
   // The user pressed a key that was refused (a letter in a digits-only cell): a short sound,
   // so the refusal is not silent. Without a display: nothing.
   virtual void Beep();
+  // The room a window may take on the user's screen (the work area), in pixels. Without a
+  // display: 1024 x 768.
+  virtual ScreenSize ScreenArea();
   // The text on the clipboard (a block copied from a spreadsheet: tab-separated lines).
   // Without a display: empty.
   virtual std::string ClipboardText();

@@ -6,10 +6,12 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
 #include "qt/boxes.h"
+#include "qt/chinese_files.h"
 #include "qt/form_view.h"
 #include "qt/report_painter.h"
 #include "qt/report_preview.h"
@@ -123,6 +125,7 @@ namespace {
 bool RunFileDialog(QWidget* parent, FileDialogRequest& r, bool save) {
   QFileDialog dialog(parent, ToQString(r.title), ToQString(r.initialDir), ToQtFilter(r.filter));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new ChineseFileModel(&dialog));
   SetDialogFrame(dialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -183,6 +186,13 @@ void QtUi::PreviewReport(const Report& report, WindowHandle owner) {
 // does meanwhile reaches the window whose command is running.
 void QtUi::Beep() {
   QApplication::beep();
+}
+
+ScreenSize QtUi::ScreenArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return UiServices::ScreenArea();
+  const QRect r = screen->availableGeometry();
+  return {r.width(), r.height()};
 }
 
 std::string QtUi::ClipboardText() {

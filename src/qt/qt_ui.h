@@ -42,6 +42,7 @@ class QtUi : public UiServices {
   void ShowProgress(Form& form, const ProgressReport& progress) override;
   void Beep() override;
   std::string ClipboardText() override;
+  ScreenSize ScreenArea() override;
   // Called with each report preview once it shows its pages, before the user acts: a tour
   // or a test takes its picture here, and may close it.
   void SetReportPreviewHook(std::function<void(QWidget& preview)> hook);

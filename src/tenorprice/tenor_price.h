@@ -336,6 +336,8 @@ class TFrmTenorPrice : public TFrmBase {
   // commands/save.cpp, commands/execute.cpp
   void SavePath();
   void ExecutePath();
+  // The title the pricing window gives a field (the policy dialog's column titles).
+  std::string GridTitleOf(std::string_view field) const;
   void StoreBillHeader(const std::string& billNo);
   void StoreGoodsLines(const std::string& billNo);
   bool SendBill(Variant& reply);
