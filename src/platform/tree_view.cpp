@@ -250,8 +250,14 @@ std::vector<TreeNode*> TreeView::ShownNodes() const {
 }
 
 void TreeView::DefaultKeyDown(KeyCode& key, ShiftState shift) {
-  if (shift & (ssCtrl | ssAlt)) return;
+  const bool navigation = key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END ||
+                          key == VK_LEFT || key == VK_RIGHT || key == VK_SPACE;
+  if (!navigation || (shift & (ssCtrl | ssAlt))) return;
   TreeNode* node = selected_;
+  // The keys go from the selected node as the user sees it: its parents open.
+  std::vector<TreeNode*> closed;
+  for (TreeNode* p = node ? node->Parent() : nullptr; p; p = p->Parent()) closed.push_back(p);
+  for (auto it = closed.rbegin(); it != closed.rend(); ++it) Expand(**it);
   const auto select = [&](TreeNode* n) {
     if (n) SetSelected(n);
   };

@@ -410,8 +410,9 @@ void GridCanvas::paintEvent(QPaintEvent*) {
 // cell is drawn again over its right neighbours when its own width would cut the text.
 void GridCanvas::DrawWideCurrentCell(QPainter& p) const {
   const int col = source_.CurrentCol(), row = source_.CurrentRow();
+  if (col < 0 || row < 0 || col >= source_.ColCount() || row >= source_.RowCount()) return;
   const bool dropDown = source_.DropDown(col, row);
-  if (col < 0 || row < 0 || !(dropDown || (source_.Editing() && hasFocus()))) return;
+  if (!dropDown && !(source_.Editing() && hasFocus())) return;
   QRect r = CellRect(col, row);
   const int needed = fontMetrics().horizontalAdvance(source_.Text(col, row)) + 4 +
                      source_.LineWidth() + 2 + (dropDown ? 17 : 0);
