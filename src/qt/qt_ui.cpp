@@ -126,6 +126,7 @@ bool RunFileDialog(QWidget* parent, FileDialogRequest& r, bool save) {
   QFileDialog dialog(parent, ToQString(r.title), ToQString(r.initialDir), ToQtFilter(r.filter));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setProxyModel(new ChineseFileModel(&dialog));
+  dialog.setFont(ToCaptionFont(Font{}));  // its buttons read "打开(O)", not "(0)"
   SetDialogFrame(dialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

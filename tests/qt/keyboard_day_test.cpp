@@ -115,7 +115,8 @@ TEST_F(KeyboardDay, TheHelpNoteShowsAllItsLines) {
   EXPECT_EQ(lines.size(), 21);
   const QFontMetrics fm(label->font());
   EXPECT_LE(fm.lineSpacing() * 21, label->height());
-  for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), label->width()) << line;
+  for (const QString& line : lines)
+    EXPECT_LE(fm.horizontalAdvance(line), label->width()) << line.toStdString();
   popup.Hide();
 }
 

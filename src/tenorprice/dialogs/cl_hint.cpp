@@ -223,14 +223,17 @@ bool TFrmClHint::CheckPolicies(const std::string& date, const std::string& billY
 void TFrmClHint::FitToTabs() {
   constexpr int kDesignWidth = 541, kDesignHeight = 359, kFrame = 40, kRowHeight = 18,
                 kRowsShown = 16, kAroundRows = 120 + 3 + 18 + 28 + 41;
-  int width = kDesignWidth;
+  const auto shown = [](const DataGrid& grid) {
+    int sum = kFrame;
+    for (int c = 0; c < grid.ColumnCount(); ++c) {
+      if (grid.Column(c).visible) sum += grid.Column(c).width;
+    }
+    return sum;
+  };
+  int width = std::max(kDesignWidth, shown(*dgdView));
   size_t rows = 0;
   for (const auto& tab : tabs_) {
-    int sum = kFrame;
-    for (int c = 0; c < tab->grid->ColumnCount(); ++c) {
-      if (tab->grid->Column(c).visible) sum += tab->grid->Column(c).width;
-    }
-    width = std::max(width, sum);
+    width = std::max(width, shown(*tab->grid));
     rows = std::max(rows, static_cast<size_t>(tab->rows.RecordCount()));
   }
   const int height = std::max(
