@@ -221,6 +221,8 @@ void GridCanvas::EnsureVisible(int col, int row) {
   }
   const std::vector<int> cols = ScrollCols();
   const auto at = std::find(cols.begin(), cols.end(), col);
+  // The sticky column standing beside the fixed ones is in view: a click on it never
+  // scrolls the prices away.
   if (col >= fc && at != cols.end() && !(col == source_.StickyCol() && StickyShown())) {
     const int k = static_cast<int>(at - cols.begin());
     QScrollBar* h = horizontalScrollBar();

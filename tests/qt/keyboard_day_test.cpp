@@ -164,9 +164,15 @@ TEST_F(ScrolledGrid, ScrolledRightTheStoreStaysInView) {
   ASSERT_TRUE(canvas->CellAt(QPoint(fixed + 10, canvas->CellRect(2, 1).center().y()), col, row));
   EXPECT_EQ(col, 2) << "the store's cell takes clicks where it is drawn";
 
+  // On the store's cell the prices stay where they are; one column right of it the grid
+  // goes back to show that column after the store.
+  const int scrolled = canvas->horizontalScrollBar()->value();
   grid->SetCurrent(2, 1);
   Settle();
-  EXPECT_EQ(canvas->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(canvas->horizontalScrollBar()->value(), scrolled);
+  grid->SetCurrent(3, 1);
+  Settle();
+  EXPECT_EQ(canvas->CellRect(2, 1).left(), fixed);
   EXPECT_EQ(canvas->CellRect(3, 1).left(), scrollLeft);
   form.Hide();
 }
