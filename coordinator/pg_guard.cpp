@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "coordinator/query_guard.h"
+#include "coordinator/sql_dialect.h"
 #include "coordinator/sql_tokens.h"
 #include "platform/errors.h"
 
@@ -306,6 +307,7 @@ class Checker {
 }  // namespace
 
 bool IsAllowedPostgresFunction(std::string_view name) {
+  if (IsDialectFunction(name, SqlEngine::kPostgres)) return true;
   const std::string key = Lower(name);
   return std::binary_search(std::begin(kAllowedFunctions), std::end(kAllowedFunctions),
                             std::string_view(key));

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "coordinator/schema.h"
+#include "coordinator/sql_dialect.h"
 #include "platform/number_text.h"
 
 namespace zid::coord {
@@ -156,6 +157,7 @@ QueryLimits ReadQueryLimits(Database& db) {
 }
 
 bool IsAllowedFunction(std::string_view name) {
+  if (IsDialectFunction(name, SqlEngine::kSqlite)) return true;
   const std::string key = Lower(name);
   return std::binary_search(std::begin(kAllowedFunctions), std::end(kAllowedFunctions),
                             std::string_view(key));

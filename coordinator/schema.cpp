@@ -1,11 +1,13 @@
 #include "coordinator/schema.h"
 
 #include <array>
+#include <cctype>
 #include <deque>
 #include <map>
 
 #include "coordinator/database.h"
 #include "coordinator/pg_schema.h"
+#include "coordinator/sql_server_functions.h"
 #include "coordinator/sql_tokens.h"
 #include "platform/errors.h"
 #include "protocol/bill_array.h"
@@ -132,6 +134,8 @@ const std::vector<Migration>& Migrations() {
       {kVersion3, "", ""},
       // The reader role that client statements run under is granted every table; not this.
       {kVersion4, "", "revoke all on tbZidPassword from zid_reader"},
+      // SQL Server's text and date functions; SQLite registers its own on every connection.
+      {"", "", sqlserver::PostgresFunctions()},
   };
   return all;
 }
@@ -205,7 +209,7 @@ void ApplyMigrations(Database& db, int target) {
   const int have = CheckOurs(db);
   for (int v = have; v < target; ++v) {
     const Migration& m = Migrations().at(static_cast<size_t>(v));
-    db.ExecSchema(m.ddl);
+    if (!m.ddl.empty()) db.ExecSchema(m.ddl);
     const std::string& own = db.Kind() == Backend::kSqlite ? m.sqliteOnly : m.postgresOnly;
     if (!own.empty()) db.Exec(own);
   }
@@ -353,6 +357,39 @@ std::string SchemaColumnName(std::string_view name) {
   }();
   const auto it = names.find(name);
   return it == names.end() ? std::string(name) : it->second;
+}
+
+std::optional<ColKind> SchemaColumnKind(std::string_view name) {
+  static const std::map<std::string, std::optional<ColKind>, std::less<>> kinds = [] {
+    std::map<std::string, std::optional<ColKind>, std::less<>> out;
+    auto add = [&](std::string_view n, ColKind k) {
+      if (k == ColKind::Memo) k = ColKind::Text;
+      const auto [it, added] = out.emplace(LowerName(n), k);
+      if (!added && it->second != k) it->second.reset();
+    };
+    // In the DDL a column is a name followed by its type.
+    for (const Migration& m : Migrations()) {
+      const std::vector<Token> t = Tokenize(m.ddl, SqlEngine::kSqlite);
+      const Token* column = nullptr;
+      for (const Token& tok : t) {
+        if (tok.kind == Tok::Space) continue;
+        if (column && (IsWord(tok, "varchar") || IsWord(tok, "text")))
+          add(column->text, ColKind::Text);
+        else if (column && IsWord(tok, "integer"))
+          add(column->text, ColKind::Int);
+        else if (column && IsWord(tok, "real"))
+          add(column->text, ColKind::Float);
+        column = tok.kind == Tok::Word ? &tok : nullptr;
+      }
+    }
+    for (int t = 0; t <= static_cast<int>(MonthTable::Stock); ++t)
+      for (const ColumnDef& c : Columns(static_cast<MonthTable>(t))) add(c.name, c.kind);
+    add("f_djh", ColKind::Text);
+    add("f_hh", ColKind::Int);
+    return out;
+  }();
+  const auto it = kinds.find(LowerName(name));
+  return it == kinds.end() ? std::nullopt : it->second;
 }
 
 std::string ReadSetting(Database& db, std::string_view key) {

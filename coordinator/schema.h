@@ -4,6 +4,7 @@
 // the first time a month is used. Column lists of the bill tables are data, shared by the
 // statements that store and load bills and by the packets that carry them.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ namespace zid::coord {
 
 class Database;
 
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 // Brings the database to kSchemaVersion (a new one gets the whole schema). Raises Error for
 // a database made by a newer program or one that is not ours. The migrations are listed in
@@ -60,6 +61,11 @@ std::span<const BillSlot> DetailSlots();
 // A column's name as the schema writes it ("f_Csmc" for "f_csmc"), for engines that fold
 // names to lower case.
 std::string SchemaColumnName(std::string_view name);
+
+// What a column of that name holds in every table that has it: Text (memos too), Int or
+// Float; nothing for a name the schema does not know or that two tables type differently.
+// The dialect rewriter reads "+" between two texts as concatenation by it.
+std::optional<ColKind> SchemaColumnKind(std::string_view name);
 
 // Settings of the installation kept outside tbSysMsg.
 inline constexpr std::string_view kSettingToday = "today";

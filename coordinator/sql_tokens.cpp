@@ -42,9 +42,22 @@ size_t CommentEnd(std::string_view s, size_t i, bool nested) {
   return s.size();
 }
 
+// SQL Server's [name] in a statement for PostgreSQL, where [ otherwise opens a subscript:
+// a name does not start with a digit and holds no brackets, parentheses or quotes.
+bool IsBracketName(std::string_view s, size_t i) {
+  const size_t end = s.find(']', i + 1);
+  if (end == std::string_view::npos || end == i + 1) return false;
+  if (std::isdigit(static_cast<unsigned char>(s[i + 1]))) return false;
+  return s.substr(i + 1, end - i - 1).find_first_of("[()'\";") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::vector<Token> Tokenize(std::string_view s, SqlEngine engine) {
+  return Tokenize(s, engine, engine == SqlEngine::kSqlite);
+}
+
+std::vector<Token> Tokenize(std::string_view s, SqlEngine engine, bool bracketNames) {
   const bool pg = engine == SqlEngine::kPostgres;
   std::vector<Token> out;
   size_t i = 0;
@@ -56,7 +69,7 @@ std::vector<Token> Tokenize(std::string_view s, SqlEngine engine) {
       while (j < s.size() && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
       kind = Tok::Space;
     } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-      j = s.find('\n', i);
+      j = s.find_first_of(pg ? "\r\n" : "\n", i);
       j = j == std::string_view::npos ? s.size() : j;
       kind = Tok::Space;
     } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
@@ -65,7 +78,8 @@ std::vector<Token> Tokenize(std::string_view s, SqlEngine engine) {
     } else if (c == '\'') {
       j = QuotedEnd(s, i, '\'');
       kind = Tok::Literal;
-    } else if (c == '"' || (!pg && (c == '`' || c == '['))) {
+    } else if (c == '"' || (!pg && c == '`') ||
+               (bracketNames && c == '[' && (!pg || IsBracketName(s, i)))) {
       j = QuotedEnd(s, i, c == '[' ? ']' : c);
       kind = Tok::QuotedName;
     } else if (std::isdigit(static_cast<unsigned char>(c))) {
@@ -86,6 +100,12 @@ bool IsWord(const Token& t, std::string_view word) {
   for (size_t i = 0; i < word.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(t.text[i])) != word[i]) return false;
   return true;
+}
+
+std::string LowerName(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
 }  // namespace zid::coord

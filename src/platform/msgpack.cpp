@@ -82,8 +82,8 @@ void Writer::ExtHeader(std::int8_t type, std::uint32_t length) {
   out_.push_back(static_cast<char>(type));
 }
 
-void Reader::Fail(const char* what) const {
-  throw FormatError(std::string("数据包格式错误: ") + what + " (偏移 " + std::to_string(pos_) +
+void Reader::Fail(std::string_view what) const {
+  throw FormatError("数据包格式错误: " + std::string(what) + " (偏移 " + std::to_string(pos_) +
                     ")");
 }
 
@@ -118,7 +118,12 @@ Kind Reader::Peek() const {
     case 0xc3: return Kind::Bool;
     case 0xc7:
     case 0xc8:
-    case 0xc9: return Kind::Ext;
+    case 0xc9:
+    case 0xd4:
+    case 0xd5:
+    case 0xd6:
+    case 0xd7:
+    case 0xd8: return Kind::Ext;
     case 0xca:
     case 0xcb: return Kind::Double;
     case 0xcc:
@@ -134,7 +139,11 @@ Kind Reader::Peek() const {
     case 0xdb: return Kind::Str;
     case 0xdc:
     case 0xdd: return Kind::Array;
-    default: Fail("不支持的类型标记");
+    default: {
+      static constexpr char kHex[] = "0123456789abcdef";
+      const std::string marker = {'0', 'x', kHex[b >> 4], kHex[b & 0xf]};
+      Fail("不支持的类型标记 " + marker);
+    }
   }
 }
 
@@ -228,6 +237,9 @@ std::string_view Reader::Ext(std::int8_t& type) {
     n = Be(2);
   } else if (b == 0xc9) {
     n = Be(4);
+  } else if (b >= 0xd4 && b <= 0xd8) {
+    // fixext 1, 2, 4, 8, 16: other encoders must use these for payloads of those sizes.
+    n = std::uint64_t{1} << (b - 0xd4);
   } else {
     --pos_;
     Fail("应为扩展类型");

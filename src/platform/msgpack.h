@@ -50,7 +50,7 @@ class Reader {
   std::uint8_t Byte();
   std::uint64_t Be(int bytes);
   std::string_view Take(std::uint64_t n);
-  [[noreturn]] void Fail(const char* what) const;
+  [[noreturn]] void Fail(std::string_view what) const;
 
   std::string_view in_;
   size_t pos_ = 0;

@@ -18,20 +18,39 @@ struct RewriteCase {
 
 TEST(SqlDialect, RewritesTheSqlServerSubset) {
   const RewriteCase cases[] = {
-      {"select top 5 a from t order by a", "select  a from t order by a limit 5 "},
-      {"Select distinct top 1000 a from t", "Select distinct  a from t limit 1000 "},
-      {"select TOP (3) a from t;", "select  a from t limit 3 ;"},
+      {"select top 5 a from t order by a", "select  a from t order by a limit 5"},
+      {"Select distinct top 1000 a from t", "Select distinct  a from t limit 1000"},
+      {"select TOP (3) a from t;", "select  a from t limit 3;"},
       // top in a subquery closes that subquery, not the statement
       {"select * from a left join (Select Top 1 x.* from x order by f) tm on 1=1 where b=1",
-       "select * from a left join (Select  x.* from x order by f limit 1 ) tm on 1=1 where b=1"},
+       "select * from a left join (Select  x.* from x order by f limit 1) tm on 1=1 where b=1"},
       {"select top 1 a from (select top 2 b from (select c from t) q) r",
-       "select  a from (select  b from (select c from t) q limit 2 ) r limit 1 "},
+       "select  a from (select  b from (select c from t) q limit 2) r limit 1"},
+      // the limit goes before a comment that ends the text, however it ends
+      {"select top 2 a from t -- note", "select  a from t limit 2 -- note"},
+      {"select top 2 a from t /* note", "select  a from t limit 2 /* note"},
+      // each select of a union keeps its own top; the order by stays the union's
+      {"select top 1 a from t union all select top 2 b from u order by 1",
+       "select * from (select  a from t limit 1) zid_top union all select * from (select  b "
+       "from u limit 2) zid_top order by 1"},
       {"select isnull(a,0), ISNULL (b,'') from t", "select ifnull(a,0), ifnull (b,'') from t"},
       {"select 1 from t where f_spbm=left('0102',len(f_spbm))",
-       "select 1 from t where f_spbm=zid_left('0102',len(f_spbm))"},
+       "select 1 from t where f_spbm=zid_left('0102',len(f_spbm)) collate nocase"},
       {"select a from t left join u on t.x=u.x", "select a from t left join u on t.x=u.x"},
       {"select N'名称' from t", "select '名称' from t"},
       {"select a from t fetch first 10 rows only", "select a from t limit 10"},
+      {"select a from t order by a offset 2 rows fetch next 3 rows only",
+       "select a from t order by a limit 3 offset 2"},
+      // LIKE: a class goes to our matcher; an escape character becomes a class
+      {"select 1 from t where a like '0[12]%' and b not like N'x'",
+       "select 1 from t where a regexp '0[12]%' and b not like 'x'"},
+      {"select 1 from t where a like '5!%' escape '!'", "select 1 from t where a regexp '5[%]' "},
+      {"select 1 from t where a like b", "select 1 from t where a regexp b"},
+      // + of two texts joins them; texts compared with getdate() are dates
+      {"select f_spbm+'-'+f_spmc, f_xsdj+1 from tbspda",
+       "select (f_spbm||'-'||f_spmc) collate nocase, f_xsdj+1 from tbspda"},
+      {"select 1 from t where f_qsrq <= getdate()",
+       "select 1 from t where zid_todatetime(f_qsrq) <= getdate()"},
       // literals, quoted names and comments are left alone
       {"select 'top 5 isnull(' from t", "select 'top 5 isnull(' from t"},
       {"select [top] from t -- isnull(x", "select [top] from t -- isnull(x"},
@@ -44,12 +63,25 @@ TEST(SqlDialect, RewritesTheSqlServerSubset) {
 
 TEST(SqlDialect, RewritesTheSqlServerSubsetForPostgres) {
   const RewriteCase cases[] = {
-      {"select top 2 isnull(a,0) from t", "select  coalesce(a,0) from t limit 2 "},
+      {"select top 2 isnull(a,0) from t", "select  coalesce(a,0) from t limit 2"},
       {"select getdate(), GetDate ( ) from t",
        "select '2024-01-15 09:30:00', '2024-01-15 09:30:00' from t"},
-      {"select 1 from t where f_spmc Like N'%a\\_%'",
-       "select 1 from t where f_spmc Like '%a\\_%' escape ''"},
-      {"select left(a,len(a)) from t", "select zid_left(a,len(a)) from t"},
+      // one order at one token: the pattern's escape, then the select's limit
+      {"select top 2 a from t where f_spmc Like N'%a\\_%'",
+       "select  a from t where f_spmc ilike '%a\\_%' escape '' limit 2"},
+      {"select 1 from t where a not like '0[^1]%'", "select 1 from t where a  !~* '^0[^1].*$'"},
+      {"select 1 from t where a like b", "select 1 from t where a ~* zid.like_regex((b)::text)"},
+      {"select left(a,len(a)) from t",
+       "select zid.zid_left((a)::text,zid.len((a)::text))::zid.citext from t"},
+      {"select [f_spbm] [名称], \"F_SPMC\" from [tbSpda]",
+       "select \"f_spbm\" \"名称\", \"f_spmc\" from \"tbspda\""},
+      {"select array[1]", "select array[1]"},
+      {"select f_spbm+'-'+f_spmc from tbspda",
+       "select (f_spbm||'-'||f_spmc)::zid.citext from tbspda"},
+      {"select 1 from t where f_qsrq <= getdate()",
+       "select 1 from t where zid.todatetime((f_qsrq)::text) <= '2024-01-15 09:30:00'"},
+      // a comment ends at a carriage return as PostgreSQL ends it
+      {"select top 1 a from t -- x\r, b", "select  a from t -- x\r, b limit 1"},
       {"select 'getdate() isnull(' from t", "select 'getdate() isnull(' from t"},
   };
   for (const auto& c : cases)
@@ -70,9 +102,26 @@ TEST(SqlDialect, DeeplyNestedTopsEachCloseTheirOwnSubquery) {
   // The innermost parenthesis holds the plain select; the outermost limit ends the text.
   sql += std::string(kLevels, ')');
   expected += ")";
-  for (int i = 1; i < kLevels; ++i) expected += " limit 1 )";
-  expected += " limit 1 ";
+  for (int i = 1; i < kLevels; ++i) expected += " limit 1)";
+  expected += " limit 1";
   EXPECT_EQ(RewriteDialect(sql), expected);
+}
+
+// Operands nested past any statement a person writes are typed as unknown, not followed
+// to the end of the stack.
+TEST(SqlDialect, DeeplyNestedOperandsEndInTime) {
+  constexpr int kLevels = 200000;
+  const std::string nested = "select 1 from t where " + std::string(kLevels, '(') + "f_spbm" +
+                             std::string(kLevels, ')') + " <= getdate()";
+  EXPECT_EQ(RewriteDialect(nested), nested);
+  std::string calls;
+  for (int i = 0; i < kLevels / 10; ++i) calls += "isnull(upper(";
+  calls += "f_spbm";
+  for (int i = 0; i < kLevels / 10; ++i) calls += "), 0)";
+  EXPECT_NO_THROW(RewriteDialect("select " + calls + " + 'x' from t"));
+  std::string signs;
+  for (int i = 0; i < kLevels; ++i) signs += "- ";
+  EXPECT_NO_THROW(RewriteDialect("select " + signs + "1 + 2 from t"));
 }
 
 class DialectOnDemo : public CoordinatorTest {};

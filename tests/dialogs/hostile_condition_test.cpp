@@ -16,7 +16,8 @@ using HostileConditionTest = HostileGoodsTest;
 TEST_F(HostileConditionTest, ValuesFindWhatTheBoundValueFinds) {
   const std::vector<QueryField> fields = {{"商品名称", "s.f_spmc", true},
                                           {"零售价", "s.f_xsdj", false}};
-  // The bound form of each comparison: ?1 the value, or the pattern made from it.
+  // The bound form of each comparison: ?1 the value, or the pattern made from it (read as
+  // SQL Server reads it when it holds a class, see SqlServerLike).
   const struct {
     const char* factor;
     const char* bound;
@@ -45,9 +46,10 @@ TEST_F(HostileConditionTest, ValuesFindWhatTheBoundValueFinds) {
         const bool pattern = *f.before || *f.after;
         double number = 0;
         const bool bare = !field.isString && !pattern && TryParseFloat(s, number);
-        EXPECT_EQ(*found, Bound("select f_spbm from tbspda s where " + field.name + f.bound,
-                                f.before + s + f.after,
-                                bare ? std::optional<double>(number) : std::nullopt))
+        EXPECT_EQ(
+            *found,
+            Bound(SqlServerLike("select f_spbm from tbspda s where " + field.name + f.bound, s),
+                  f.before + s + f.after, bare ? std::optional<double>(number) : std::nullopt))
             << Shown(s) << ": " << cond;
       }
     }

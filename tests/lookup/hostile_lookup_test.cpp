@@ -14,7 +14,8 @@ using HostileLookupTest = HostileGoodsTest;
 
 TEST_F(HostileLookupTest, SearchTextsFindWhatTheBoundTextFinds) {
   // The bound search takes the whole pattern as its parameter, so that SQLite treats both
-  // alike (a literal prefix pattern is searched as a range of the index's bytes).
+  // alike (a literal prefix pattern is searched as a range of the index's bytes). A text
+  // with "[" holds a class for SQL Server: the coordinator's own matcher (REGEXP) reads it.
   const struct {
     std::string (*sql)(const std::string&);
     const char* bound;
@@ -43,8 +44,9 @@ TEST_F(HostileLookupTest, SearchTextsFindWhatTheBoundTextFinds) {
         continue;
       }
       ASSERT_TRUE(found) << Shown(s) << ": " << refusal;
-      EXPECT_EQ(*found, Bound(search.bound, search.before + s + search.after)) << Shown(s) << "\n"
-                                                                               << search.sql(s);
+      EXPECT_EQ(*found, Bound(SqlServerLike(search.bound, s), search.before + s + search.after))
+          << Shown(s) << "\n"
+          << search.sql(s);
     }
     if (s.find('\0') == std::string::npos) {
       std::string refusal;

@@ -117,5 +117,52 @@ TEST(PacketCodec, RejectsForgedHeadersWithMessage) {
   EXPECT_NO_THROW(DecodePacket(std::string("\x94\xa4ZIDP\x01\x90\x90", 9)));
 }
 
+// Other encoders write an ext whose payload is 1, 2, 4, 8 or 16 bytes in its fixext form.
+TEST(PacketCodec, ReadsTheFixextFormsOfOtherEncoders) {
+  auto bytes = [](std::string_view hex) {
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+      out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return out;
+  };
+  const Variant nil = DecodeVariant(bytes("d602920091c0"));  // [0,[nil]], 4 bytes
+  ASSERT_TRUE(nil.IsArray());
+  EXPECT_EQ(nil.Array().lowBound, 0);
+  ASSERT_EQ(nil.Array().items.size(), 1u);
+  EXPECT_TRUE(nil[0].IsNull());
+  const Variant five = DecodeVariant(bytes("d7029200950102030405"));  // 8 bytes
+  ASSERT_EQ(five.Array().items.size(), 5u);
+  EXPECT_EQ(five[4].AsInt(), 5);
+  const Variant text = DecodeVariant(bytes("d802920091ac6162636465666768696a6b6c"));  // 16 bytes
+  EXPECT_EQ(text[0].AsText(), "abcdefghijkl");
+  const Variant packet = DecodeVariant(bytes("d80394a45a494450019193a1610300919105"));
+  ASSERT_TRUE(packet.IsPacket());
+  EXPECT_EQ(packet.Packet()->Fields()[0].name, "a");
+  EXPECT_EQ(packet.Packet()->AsText(0, 0), "5");
+
+  // The same checks as the ext8 form: known types only, the payload wholly used, no overrun.
+  const struct {
+    const char* hex;
+    const char* message;
+  } refused[] = {
+      {"d40100", "多余的数据"},            // an empty value carries no payload
+      {"d509920090", "未知的扩展类型 9"},  // fixext2, unknown type
+      {"d6029200", "数据意外结束"},        // fixext4 cut short
+      {"d602920090c0", "多余的数据"},      // [0,[]] and a stray nil in the payload
+      {"c1", "不支持的类型标记 0xc1"},
+      {"d9", "数据意外结束"},
+      {"de0000", "不支持的类型标记 0xde"},  // a map
+  };
+  for (const auto& c : refused) {
+    try {
+      DecodeVariant(bytes(c.hex));
+      ADD_FAILURE() << c.hex;
+    } catch (const FormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.hex << ": " << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zid

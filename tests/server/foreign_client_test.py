@@ -110,5 +110,23 @@ class ForeignClient(unittest.TestCase):
                          ["请求中的操作员 8002 不是登录的职员 8001，请求被拒绝"])
 
 
+    def test_fixext_values_of_a_standard_encoder(self):
+        # Python's MessagePack writes an ext of 1, 2, 4, 8 or 16 bytes in its fixext form.
+        _, session = self.login()
+        values = [msgpack.ExtType(2, msgpack.packb([0, [None]])),            # 4 bytes
+                  msgpack.ExtType(2, msgpack.packb([0, [1, 2, 3, 4, 5]])),   # 8 bytes
+                  msgpack.ExtType(2, msgpack.packb([0, ["abcdefghijkl"]])),  # 16 bytes
+                  msgpack.ExtType(3, msgpack.packb(["ZIDP", 1, [["a", 3, 0]], [[5]]]))]
+        for value in values:
+            data2 = msgpack.packb(value)
+            self.assertIn(data2[0], (0xd6, 0xd7, 0xd8))
+            # The goods of 8001's departments: Data2 in, the goods array out.
+            reply = self.stub.CallProc2(self.pb.CallProc2Request(
+                code=12, data1=msgpack.packb("01010001\t3\t8001"), data2=data2),
+                metadata=session, timeout=30)
+            self.assertTrue(reply.ok, reply.messages)
+            goods = msgpack.unpackb(reply.data2, raw=False)
+            self.assertIsInstance(goods, msgpack.ExtType)
+
 if __name__ == "__main__":
     unittest.main()

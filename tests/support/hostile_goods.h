@@ -51,6 +51,7 @@ class HostileGoodsTest : public ::testing::Test {
   std::vector<std::string> Bound(const std::string& sql, const std::string& value,
                                  std::optional<double> number = std::nullopt) {
     coord::SqliteDb db(Db(), coord::SqliteDb::Access::kReadOnly);
+    db.UseClock(nullptr);  // registers our functions (regexp is SQL Server's LIKE)
     coord::Statement s = db.Prepare(sql);
     if (number)
       s.Bind(1, *number);
@@ -60,6 +61,15 @@ class HostileGoodsTest : public ::testing::Test {
     while (s.Step()) out.push_back(s.Text(0));
     std::sort(out.begin(), out.end());
     return out;
+  }
+
+  // A bound LIKE as SQL Server reads `text` in it: "[" opens a class, which the coordinator
+  // matches with its own function (REGEXP); otherwise SQLite's LIKE.
+  static std::string SqlServerLike(std::string sql, const std::string& text) {
+    if (text.find('[') == std::string::npos) return sql;
+    for (size_t at; (at = sql.find("LIKE ?1")) != std::string::npos;) sql.replace(at, 4, "REGEXP");
+    for (size_t at; (at = sql.find("like ?1")) != std::string::npos;) sql.replace(at, 4, "regexp");
+    return sql;
   }
 
   const std::vector<std::string> strings = HostileStrings();
