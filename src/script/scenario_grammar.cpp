@@ -169,9 +169,8 @@ void CheckExpect(const Command& c) {
     for (size_t i = 1; i < 4; ++i) NeedText(c, i, usage);
   } else {
     Fail(
-        "usage: expect cell|message|no-message|query|closed|setting|progress|beeps ... or "
-        "expect "
-        "NAME.PROPERTY \"VALUE\"");
+        "usage: expect cell|message|no-message|query|closed|setting|progress|beeps ... "
+        "or expect NAME.PROPERTY \"VALUE\"");
   }
 }
 
