@@ -22,14 +22,15 @@ constexpr std::string_view kKeywords[] = {
 
 // Names the rewritten text calls, as the guards see them.
 constexpr std::string_view kSqliteFunctions[] = {
-    "getdate",     "len",          "regexp",        "zid_charindex",
-    "zid_dateadd", "zid_datediff", "zid_datepart",  "zid_datestyle",
-    "zid_left",    "zid_replace",  "zid_replicate", "zid_right",
-    "zid_str",     "zid_text",     "zid_todate",    "zid_todatetime",
+    "getdate",        "len",          "regexp",        "zid_charindex", "zid_dateadd",
+    "zid_datediff",   "zid_datepart", "zid_datestyle", "zid_left",      "zid_replace",
+    "zid_replicate",  "zid_right",    "zid_str",       "zid_text",      "zid_todate",
+    "zid_todatetime", "zid_tonumber",
 };
 constexpr std::string_view kPostgresFunctions[] = {
-    "charindex", "dateadd",   "datediff", "datepart", "datestyle", "len",        "like_regex",
-    "replace",   "replicate", "right",    "str",      "todate",    "todatetime", "zid_left",
+    "charindex", "dateadd",    "datediff",   "datepart",  "datestyle",
+    "len",       "like_regex", "replace",    "replicate", "right",
+    "str",       "todate",     "todatetime", "zid_left",  "tonumber",
 };
 
 std::string Quoted(std::string_view text) {

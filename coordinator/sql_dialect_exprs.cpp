@@ -319,7 +319,9 @@ void SqlRewriter::Arithmetic(size_t op) {
 }
 
 // A text compared with a date (getdate(), dateadd(), a cast to date) is read as a date,
-// as SQL Server converts it: "f_qsrq <= getdate()" compares the dates.
+// as SQL Server converts it: "f_qsrq <= getdate()" compares the dates. A text compared
+// with a number is read as a number ("f_djh<5" compares 1 with 5, not "0000000001" with
+// "5"), and a text that is no number fails the statement, as it does in SQL Server.
 void SqlRewriter::Comparison(size_t op) {
   size_t right = Next(op);
   done_[op] = true;
@@ -334,9 +336,12 @@ void SqlRewriter::Comparison(size_t op) {
   auto isDate = [](Ty t) { return t == Ty::DateTime || t == Ty::Date; };
   if (isDate(ta) && tb == Ty::Text) ToDate(b, ta);
   if (isDate(tb) && ta == Ty::Text) ToDate(a, tb);
+  if (ta == Ty::Number && tb == Ty::Text) ToNumber(b);
+  if (tb == Ty::Number && ta == Ty::Text) ToNumber(a);
 }
 
-// "x between a and b" with a date among them: the texts are read as dates.
+// "x between a and b" with a date among them: the texts are read as dates; else with a
+// number among them, as numbers.
 void SqlRewriter::Between(size_t i) {
   const Span x = ChainLeft(i);
   const Span a = ChainRight(Next(i));
@@ -349,9 +354,16 @@ void SqlRewriter::Between(size_t i) {
     const Ty t = ChainType(s);
     if (t == Ty::DateTime || (t == Ty::Date && date != Ty::DateTime)) date = t;
   }
-  if (date == Ty::Unknown) return;
+  if (date != Ty::Unknown) {
+    for (const Span& s : all)
+      if (ChainType(s) == Ty::Text) ToDate(s, date);
+    return;
+  }
+  bool number = false;
+  for (const Span& s : all) number = number || ChainType(s) == Ty::Number;
+  if (!number) return;
   for (const Span& s : all)
-    if (ChainType(s) == Ty::Text) ToDate(s, date);
+    if (ChainType(s) == Ty::Text) ToNumber(s);
 }
 
 void SqlRewriter::ToDate(Span operand, Ty to) {
@@ -360,6 +372,13 @@ void SqlRewriter::ToDate(Span operand, Ty to) {
     Wrap(operand.first, operand.last, std::string("zid.") + fn + "((", ")::text)");
   else
     Wrap(operand.first, operand.last, std::string("zid_") + fn + "(", ")");
+}
+
+void SqlRewriter::ToNumber(Span operand) {
+  if (pg_)
+    Wrap(operand.first, operand.last, "zid.tonumber((", ")::text)");
+  else
+    Wrap(operand.first, operand.last, "zid_tonumber(", ")");
 }
 
 }  // namespace zid::coord

@@ -76,6 +76,7 @@ class SqlRewriter {
   void Comparison(size_t op);
   void Between(size_t i);
   void ToDate(Span operand, Ty to);
+  void ToNumber(Span operand);
 
   // Functions (sql_dialect_calls.cpp).
   bool Call(size_t name);

@@ -1,6 +1,7 @@
 #include "coordinator/sql_server_functions.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/number_text.h"
@@ -460,6 +461,32 @@ std::string FormatDateStyle(const DateTime& d, int style) {
     case 121: return y + "-" + m + "-" + day + " " + time + ".000";
     default: return FormatDateTime(d);
   }
+}
+
+std::optional<Number> ToNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty()) return Number{};
+  size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
+  size_t digits = 0, dots = 0;
+  for (size_t k = i; k < text.size(); ++k) {
+    if (text[k] >= '0' && text[k] <= '9')
+      ++digits;
+    else if (text[k] == '.')
+      ++dots;
+    else
+      return std::nullopt;
+  }
+  if (digits == 0 || dots > 1) return std::nullopt;
+  const std::string s(text);
+  Number n;
+  n.real = std::strtod(s.c_str(), nullptr);
+  if (dots == 0 && digits <= 18) {
+    n.integer = std::strtoll(s.c_str(), nullptr, 10);
+  } else {
+    n.whole = false;
+  }
+  return n;
 }
 
 }  // namespace zid::coord::sqlserver

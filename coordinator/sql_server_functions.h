@@ -33,6 +33,16 @@ std::string Right(std::string_view s, std::int64_t n);
 // str(x, length, decimals): right-aligned in `length`, "*" repeated when it does not fit.
 std::string Str(double x, std::int64_t length, std::int64_t decimals);
 
+// A text read as SQL Server reads it when it is compared with a number: blanks around it
+// ignored, an empty text 0, else a decimal number with an optional sign; nullopt for any
+// other text (SQL Server fails the statement there).
+struct Number {
+  bool whole = true;
+  std::int64_t integer = 0;
+  double real = 0;
+};
+std::optional<Number> ToNumber(std::string_view text);
+
 struct DateTime {
   int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };

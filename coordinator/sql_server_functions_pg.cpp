@@ -86,6 +86,18 @@ create or replace function zid.todatetime(text) returns text language sql immuta
 create or replace function zid.todate(text) returns text language sql immutable strict
   parallel safe as $$ select to_char(zid.ts($1), 'YYYY-MM-DD') $$;
 
+create or replace function zid.tonumber(t text) returns numeric language plpgsql immutable
+  strict parallel safe as $$
+declare
+  s text := btrim(t, ' ');
+begin
+  if s = '' then return 0; end if;
+  if s !~ '^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)$' then
+    raise exception '无法把“%”转换为数字', left(t, 40);
+  end if;
+  return s::numeric;
+end $$;
+
 create or replace function zid.datestyle(text, integer) returns text language sql immutable
   strict parallel safe as $$
   select to_char(zid.ts($1), case $2
@@ -217,7 +229,7 @@ end $$;
 grant execute on function zid.fold(text), zid.right(text, bigint),
   zid.replace(text, text, text), zid.charindex(text, text, bigint),
   zid.replicate(text, bigint), zid.str(double precision, bigint, bigint), zid.ts(text),
-  zid.todatetime(text), zid.todate(text), zid.datestyle(text, integer),
+  zid.todatetime(text), zid.todate(text), zid.tonumber(text), zid.datestyle(text, integer),
   zid.datepart(text, text), zid.dateadd(text, bigint, text), zid.datediff(text, text, text),
   zid.re_char(text, boolean), zid.like_regex(text), zid.len(text), zid.zid_left(text, bigint)
   to zid_reader;

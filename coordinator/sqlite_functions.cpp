@@ -9,6 +9,7 @@
 #include "coordinator/server_clock.h"
 #include "coordinator/sqlite_db.h"
 #include "platform/number_text.h"
+#include "platform/text_width.h"
 
 namespace zid::coord {
 namespace {
@@ -64,7 +65,7 @@ std::optional<sqlserver::DateTime> DateArg(sqlite3_context* ctx, sqlite3_value* 
   const std::string_view text = ArgText(v);
   auto d = sqlserver::ParseDateTime(text);
   if (!d) {
-    const std::string message = "无法把“" + std::string(text.substr(0, 40)) + "”转换为日期";
+    const std::string message = "无法把“" + std::string(CutToGbkWidth(text, 40)) + "”转换为日期";
     sqlite3_result_error(ctx, message.c_str(), -1);
   }
   return d;
@@ -164,6 +165,20 @@ void DateStyle(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     ResultText(ctx, sqlserver::FormatDateStyle(*d, sqlite3_value_int(argv[1])));
 }
 
+void ToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const int type = sqlite3_value_type(argv[0]);
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
+  const std::string_view text = ArgText(argv[0]);
+  const auto n = sqlserver::ToNumber(text);
+  if (!n) {
+    const std::string message = "无法把“" + std::string(CutToGbkWidth(text, 40)) + "”转换为数字";
+    return sqlite3_result_error(ctx, message.c_str(), -1);
+  }
+  if (n->whole) return sqlite3_result_int64(ctx, n->integer);
+  sqlite3_result_double(ctx, n->real);
+}
+
 // X REGEXP Y calls regexp(Y, X): the rewriter turns SQL Server's LIKE into it.
 void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
@@ -202,6 +217,7 @@ void RegisterSqlFunctions(sqlite3* db, const ServerClock* clock) {
       {"zid_dateadd", 3, DateAdd},
       {"zid_todate", 1, ToDate},
       {"zid_todatetime", 1, ToDateTime},
+      {"zid_tonumber", 1, ToNumber},
       {"zid_datestyle", 2, DateStyle},
       {"regexp", 2, Like},
   };

@@ -252,6 +252,11 @@ QStringList RunDemoTour(HostWindow& host, const QString& folder) {
   tour.Press(Qt::Key_Up);
   Settle(300);
   tour.Save(&host, "15-priced-bill.png");
+  // Far right among the prices, the store each line is for stays in view.
+  tour.Press(Qt::Key_2, Qt::ControlModifier);
+  tour.ToCell("acg_bm", 34, 3);
+  Settle(300);
+  tour.Save(&host, "16-department-grid-scrolled.png");
   host.CloseModule();
   Settle();
   return tour.shots;

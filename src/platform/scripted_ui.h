@@ -32,6 +32,8 @@ class ScriptedUi : public UiServices {
   PrintResult PrintReport(const Report& report) override;
   void PreviewReport(const Report& report, WindowHandle owner) override;
   void ShowProgress(Form& form, const ProgressReport& progress) override;
+  void Beep() override { ++beeps_; }
+  std::string ClipboardText() override { return clipboard_; }
 
   // Queues an answer for the next box whose text contains `textPart`.
   void QueueAnswer(std::string textPart, MsgAnswer answer);
@@ -72,6 +74,11 @@ class ScriptedUi : public UiServices {
   // The progress busy windows showed, in order.
   const std::vector<ProgressReport>& Progress() const { return progress_; }
 
+  // How often a refused key beeped.
+  int Beeps() const { return beeps_; }
+  // What the user copied elsewhere, for the module to paste.
+  void SetClipboardText(std::string text) { clipboard_ = std::move(text); }
+
   // What printing answers from now on (Printed until set).
   void SetPrintResult(PrintResult result) { printResult_ = result; }
 
@@ -89,6 +96,8 @@ class ScriptedUi : public UiServices {
   std::vector<MadeReport> reports_;
   std::vector<ProgressReport> progress_;
   PrintResult printResult_ = PrintResult::Printed;
+  int beeps_ = 0;
+  std::string clipboard_;
 };
 
 }  // namespace zid

@@ -341,15 +341,17 @@ void StringGrid::DefaultKeyDown(KeyCode& key, ShiftState shift) {
       break;
     }
     case VK_HOME:
+    case VK_END: {
+      // The cursor never stops on a hidden column: Home and End go to the first and last
+      // column the user sees.
       HideEditor();
-      SetCurrent(fixedCols_, row_);
+      const bool home = key == VK_HOME;
+      int c = home ? fixedCols_ : ColCount() - 1;
+      while (c >= fixedCols_ && c < ColCount() && !Column(c).visible) c += home ? 1 : -1;
+      if (c >= fixedCols_ && c < ColCount()) SetCurrent(c, row_);
       key = 0;
       break;
-    case VK_END:
-      HideEditor();
-      SetCurrent(ColCount() - 1, row_);
-      key = 0;
-      break;
+    }
     case VK_F2:
       ShowEditor();
       key = 0;
@@ -376,7 +378,10 @@ void StringGrid::DefaultKeyPress(char32_t ch) {
     return;
   }
   if (ch == 27 || ch == 9) return;
-  if (CurrentEditor() == EditorKind::ComboList) return;  // chosen from the list only
+  if (CurrentEditor() == EditorKind::ComboList) {
+    ChooseByKey(ch);  // chosen from the list only
+    return;
+  }
   if (ch == 8) {
     if (!ShowEditor()) return;
     std::string text = Cell(col_, row_);
@@ -390,6 +395,24 @@ void StringGrid::DefaultKeyPress(char32_t ch) {
   std::string text = fresh ? std::string() : Cell(col_, row_);
   AppendUtf8(text, ch);
   EditCell(std::move(text));
+}
+
+// A digit picks the item of that number, any other character the first item it begins.
+void StringGrid::ChooseByKey(char32_t ch) {
+  const auto& items = Column(col_).comboItems;
+  size_t pick = items.size();
+  if (ch >= U'0' && ch <= U'9') {
+    pick = static_cast<size_t>(ch - U'0');
+  } else {
+    for (size_t i = 0; i < items.size() && pick == items.size(); ++i) {
+      const auto chars = Utf8Chars(items[i]);
+      if (!chars.empty() && chars.front() == ch) pick = i;
+    }
+  }
+  if (pick >= items.size() || !ShowEditor()) return;
+  EditCell(items[pick]);
+  HideEditor();
+  if (OnComboChange) OnComboChange(*this, row_, col_, static_cast<int>(pick));
 }
 
 bool StringGrid::UserClickCell(int col, int row) {

@@ -15,6 +15,8 @@
 // character replacing the text (F2 or Backspace keep the text); later characters are
 // appended and written to the cell at once. Enter closes the editor and, with
 // AdvanceOnEnter, moves right (past the row's end to the next row's first body column).
+// Home and End go to the first and last visible body column. A drop-down list cell takes
+// no typing: a typed digit n chooses item n, another character the first item it begins.
 // Esc closes the editor and restores the text it had when it opened. Arrow keys close
 // the editor and move. A cell is editable when the grid has editing on, is not
 // read-only, the cell is a body cell, its column has an editor and is not read-only, and
@@ -118,6 +120,10 @@ class StringGrid : public Control {
   // Which scroll bars show; without a horizontal one the grid still follows the current cell.
   ScrollBars GetScrollBars() const { return scrollBars_; }
   void SetScrollBars(ScrollBars s) { Assign(scrollBars_, s, Prop::Style); }
+  // A body column that stays in view beside the fixed columns once the grid has scrolled
+  // past it (-1: none): the name of what the row stands for.
+  int StickyCol() const { return stickyCol_; }
+  void SetStickyCol(int col) { Assign(stickyCol_, col, Prop::Layout); }
   int FixedRowHeight() const { return fixedRowHeight_; }
   void SetFixedRowHeight(int h) { Assign(fixedRowHeight_, h, Prop::Layout); }
 
@@ -193,6 +199,7 @@ class StringGrid : public Control {
   void LayoutNotify();
   void EditCell(std::string text);
   void Advance();
+  void ChooseByKey(char32_t ch);
 
   std::vector<GridColumn> columns_;
   std::vector<RowData> rows_;
@@ -217,6 +224,7 @@ class StringGrid : public Control {
   ScrollBars scrollBars_ = ScrollBars::Both;
   int defaultRowHeight_ = 24;
   int fixedRowHeight_ = 24;
+  int stickyCol_ = -1;
 };
 
 }  // namespace zid

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
+
 namespace zid {
 namespace {
 
@@ -231,6 +233,78 @@ PopupMenu* TreeView::UserRightClick(TreeNode& node) {
     if (OnMouseDown) OnMouseDown(*this, MouseButton::Right, ssNone, 0, 0);
   });
   return GetPopupMenu();
+}
+
+std::vector<TreeNode*> TreeView::ShownNodes() const {
+  std::vector<TreeNode*> out;
+  std::vector<TreeNode*> pending;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) pending.push_back(it->get());
+  while (!pending.empty()) {
+    TreeNode* n = pending.back();
+    pending.pop_back();
+    out.push_back(n);
+    if (!n->Expanded()) continue;
+    for (int i = n->Count() - 1; i >= 0; --i) pending.push_back(&n->Item(i));
+  }
+  return out;
+}
+
+void TreeView::DefaultKeyDown(KeyCode& key, ShiftState shift) {
+  const bool navigation = key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END ||
+                          key == VK_LEFT || key == VK_RIGHT || key == VK_SPACE;
+  if (!navigation || (shift & (ssCtrl | ssAlt))) return;
+  TreeNode* node = selected_;
+  // The keys go from the selected node as the user sees it: its parents open.
+  std::vector<TreeNode*> closed;
+  for (TreeNode* p = node ? node->Parent() : nullptr; p; p = p->Parent()) closed.push_back(p);
+  for (auto it = closed.rbegin(); it != closed.rend(); ++it) Expand(**it);
+  const auto select = [&](TreeNode* n) {
+    if (n) SetSelected(n);
+  };
+  switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END: {
+      const std::vector<TreeNode*> shown = ShownNodes();
+      if (shown.empty()) break;
+      const auto at = std::find(shown.begin(), shown.end(), node);
+      if (key == VK_HOME || (at == shown.end() && key == VK_DOWN)) {
+        select(shown.front());
+      } else if (key == VK_END || at == shown.end()) {
+        select(shown.back());
+      } else if (key == VK_DOWN) {
+        select(at + 1 == shown.end() ? *at : *(at + 1));
+      } else {
+        select(at == shown.begin() ? *at : *(at - 1));
+      }
+      break;
+    }
+    case VK_RIGHT:
+      if (!node || !node->HasChildren()) break;
+      if (!node->Expanded()) {
+        Expand(*node);
+      } else {
+        select(node->FirstChild());
+      }
+      break;
+    case VK_LEFT:
+      if (!node) break;
+      if (node->Expanded()) {
+        Collapse(*node);
+      } else {
+        select(node->Parent());
+      }
+      break;
+    case VK_SPACE:
+      if (node && node->Check() != CheckType::None &&
+          !(node->Checked() && node->Check() == CheckType::Radio)) {
+        SetChecked(*node, !node->Checked());
+      }
+      break;
+    default: return;
+  }
+  key = 0;
 }
 
 }  // namespace zid

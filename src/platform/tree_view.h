@@ -7,6 +7,10 @@
 // ticking a radio node unticks its ticked siblings (without events of their own).
 // A node marked HasChildren without children is filled by OnExpanding when opened.
 // Positions (AbsoluteIndex, NodeAt) count nodes in display order from the first root.
+//
+// Keys: Up and Down move the selection over the nodes on view, Home and End to the first
+// and last; Right opens the selected node (or goes to its first child when open), Left
+// closes it (or goes to its parent); Space ticks or unticks it under OnChecking.
 
 #include <functional>
 #include <memory>
@@ -125,7 +129,12 @@ class TreeView : public Control {
   // returns the pop-up menu to show (or null).
   virtual PopupMenu* UserRightClick(TreeNode& node);
 
+ protected:
+  void DefaultKeyDown(KeyCode& key, ShiftState shift) override;
+
  private:
+  // The nodes on view (every ancestor open), in display order.
+  std::vector<TreeNode*> ShownNodes() const;
   friend class TreeNode;
   void Changed(TreeNode* node);
   void ForgetSelection(TreeNode& subtree);

@@ -58,6 +58,36 @@ void UiServices::PreviewReport(const Report&, WindowHandle) {}
 
 void UiServices::ShowProgress(Form&, const ProgressReport&) {}
 
+void UiServices::Beep() {}
+
+ScreenSize UiServices::ScreenArea() {
+  return {1024, 768};
+}
+
+std::string UiServices::ClipboardText() {
+  return {};
+}
+
+MsgAnswer EnterAnswer(const MessageBoxRequest& request) {
+  if (request.flat || request.buttons == MsgButtons::Custom) return request.enterAnswer;
+  if (request.defaultAnswer != MsgAnswer::None) return request.defaultAnswer;
+  switch (request.buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+    default: return MsgAnswer::Ok;
+  }
+}
+
+MsgAnswer EscapeAnswer(const MessageBoxRequest& request) {
+  if (request.flat || request.buttons == MsgButtons::Custom) return request.escapeAnswer;
+  switch (request.buttons) {
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    default: return MsgAnswer::Cancel;
+  }
+}
+
 UiServices& Ui() {
   return *current;
 }

@@ -47,7 +47,14 @@ struct MessageBoxRequest {
   Color borderColor = clDefault;
   MsgAnswer enterAnswer = MsgAnswer::None;
   MsgAnswer escapeAnswer = MsgAnswer::None;
+  // Standard boxes: the button Enter presses (None: the first). A question whose "是"
+  // destroys something makes "否" its default, so a habitual Enter keeps the work.
+  MsgAnswer defaultAnswer = MsgAnswer::None;
 };
+// The answers Enter and Esc give a box: a flat box's own; on a standard box Enter presses
+// the default button and Esc the button that cancels (No, Cancel, or a lone OK).
+MsgAnswer EnterAnswer(const MessageBoxRequest& request);
+MsgAnswer EscapeAnswer(const MessageBoxRequest& request);
 
 // One line of text asked for (the flat input box).
 struct InputRequest {
@@ -95,6 +102,11 @@ struct ProgressReport {
   int total = 0;
 };
 
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
 // What became of a report sent to the printer. The caller tells the user in its own words.
 enum class PrintResult { Printed, NoPrinter, Failed };
 
@@ -133,6 +145,15 @@ class UiServices {
   // blocks the thread and nothing else is dispatched meanwhile, so no command of the window
   // can start in the middle of it. Without a display: nothing.
   virtual void ShowProgress(Form& form, const ProgressReport& progress);
+  // The user pressed a key that was refused (a letter in a digits-only cell): a short sound,
+  // so the refusal is not silent. Without a display: nothing.
+  virtual void Beep();
+  // The room a window may take on the user's screen (the work area), in pixels. Without a
+  // display: 1024 x 768.
+  virtual ScreenSize ScreenArea();
+  // The text on the clipboard (a block copied from a spreadsheet: tab-separated lines).
+  // Without a display: empty.
+  virtual std::string ClipboardText();
 };
 
 // The services the module uses now. Never null: without an installed implementation a

@@ -44,6 +44,8 @@ class ButtonBinding : public Binding {
   }
 
  protected:
+  QFont WidgetFont() const override { return ToCaptionFont(model_.GetFont()); }
+
   void Refresh() override {
     auto* b = static_cast<QPushButton*>(widget_);
     FormView::SyncScope scope(view_);
@@ -84,6 +86,8 @@ class CheckBoxBinding : public Binding {
   }
 
  protected:
+  QFont WidgetFont() const override { return ToCaptionFont(model_.GetFont()); }
+
   void Refresh() override {
     auto* b = static_cast<QCheckBox*>(widget_);
     FormView::SyncScope scope(view_);
@@ -173,6 +177,8 @@ class ToolButtonBinding : public Binding {
   }
 
  protected:
+  QFont WidgetFont() const override { return ToCaptionFont(model_.GetFont()); }
+
   void Refresh() override {
     auto* tb = qobject_cast<QToolButton*>(widget_);
     if (!tb) return;

@@ -145,10 +145,20 @@ class ComboBinding : public Binding {
   ComboBox& combo_;
 };
 
+// Tab leaves the picker as it leaves any control; the arrow keys walk its year, month and
+// day (a date edit of its own would walk them with Tab and keep the focus).
+class DateEdit : public QDateEdit {
+ public:
+  using QDateEdit::QDateEdit;
+
+ protected:
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 class DateBinding : public Binding {
  public:
   DateBinding(FormView& view, DatePicker& picker, QWidget* parent)
-      : Binding(view, picker, new QDateEdit(parent)), picker_(picker) {
+      : Binding(view, picker, new DateEdit(parent)), picker_(picker) {
     auto* d = static_cast<QDateEdit*>(widget_);
     d->setCalendarPopup(true);
     d->setDisplayFormat("yyyy-MM-dd");

@@ -56,6 +56,7 @@ class StringGridSource : public GridSource {
     return g_.Column(col).editor == EditorKind::ComboList && g_.CanEdit(col, row);
   }
   bool ColSizing() const override { return g_.ColSizing(); }
+  int StickyCol() const override { return g_.StickyCol(); }
 
  private:
   const StringGrid& g_;
@@ -74,6 +75,7 @@ class StringGridBinding : public Binding {
     canvas->onDblClick = [this](int, int) { view_.Act([&] { grid_.UserDblClick(); }); };
     canvas->onDropDown = [this](int col, int, QPoint at) {
       QMenu menu;
+      menu.setFont(Canvas()->font());
       for (const auto& item : grid_.Column(col).comboItems) menu.addAction(ToQString(item));
       QAction* picked = menu.exec(at);
       if (!picked || !view_.Alive()) return;
@@ -82,6 +84,7 @@ class StringGridBinding : public Binding {
     };
     // Column sizing is the grid's own: the width it keeps is what its layout saves.
     canvas->onColumnResized = [this](int col, int width) { grid_.SetColumnWidth(col, width); };
+    canvas->onColumnFitted = canvas->onColumnResized;
   }
   Filtered Filter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::KeyPress) return Filtered::Continue;
@@ -198,6 +201,7 @@ class DataGridBinding : public Binding {
       view_.Act([&] { grid_.UserDblClickRow(record(row)); });
     };
     canvas->onColumnResized = [this](int col, int width) { grid_.SetColumnWidth(col, width); };
+    canvas->onColumnFitted = canvas->onColumnResized;
   }
   void Apply(const Change& change) override {
     switch (change.prop) {

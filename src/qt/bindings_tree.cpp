@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -71,6 +72,10 @@ class TreeBinding : public Binding {
     t->setColumnCount(1);
     t->setFocusPolicy(Qt::StrongFocus);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The column is as wide as the longest node text; a narrow panel scrolls sideways.
+    t->header()->setStretchLastSection(false);
+    t->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    t->setTextElideMode(Qt::ElideNone);
     t->setContextMenuPolicy(Qt::DefaultContextMenu);
     delegate_ = new MarkDelegate(t, tree.ItemHeight());
     t->setItemDelegate(delegate_);

@@ -63,6 +63,7 @@ class BoxDialog : public QDialog {
 QPushButton* FlatButton(QWidget* parent, const QString& caption, const QColor& back,
                         const QColor& border) {
   auto* b = new QPushButton(caption, parent);
+  b->setFont(ToCaptionFont(Font{}));
   b->setStyleSheet(FlatButtonStyle(back, border));
   b->setCursor(Qt::PointingHandCursor);
   const int captionWidth = b->fontMetrics().horizontalAdvance(QString(caption).remove('&'));
@@ -192,11 +193,16 @@ MsgAnswer RunStandardMessage(QWidget* parent, const MessageBoxRequest& r) {
       break;
     default: specs = {{"确定", QMessageBox::AcceptRole, MsgAnswer::Ok}}; break;
   }
-  std::vector<std::pair<QAbstractButton*, MsgAnswer>> answers;
+  std::vector<std::pair<QPushButton*, MsgAnswer>> answers;
   for (const Spec& s : specs) {
-    answers.emplace_back(box.addButton(QString::fromUtf8(s.caption), s.role), s.answer);
+    QPushButton* b = box.addButton(QString::fromUtf8(s.caption), s.role);
+    b->setFont(ToCaptionFont(Font{}));
+    answers.emplace_back(b, s.answer);
   }
   if (specs.size() == 1) box.setEscapeButton(answers.front().first);
+  for (const auto& [button, answer] : answers) {
+    if (answer == EnterAnswer(r)) box.setDefaultButton(static_cast<QPushButton*>(button));
+  }
   box.exec();
   for (const auto& [button, answer] : answers) {
     if (box.clickedButton() == button) return answer;

@@ -45,10 +45,14 @@ Binding::Filtered Binding::Filter(QObject*, QEvent*) {
   return Filtered::Continue;
 }
 
+QFont Binding::WidgetFont() const {
+  return ToQFont(model_.GetFont());
+}
+
 void Binding::SyncAll() {
   FormView::SyncScope scope(view_);
   widget_->setEnabled(model_.Enabled());
-  widget_->setFont(ToQFont(model_.GetFont()));
+  widget_->setFont(WidgetFont());
   widget_->setToolTip(ToQString(model_.Hint()));
   Refresh();
   if (&model_ != view_.Model()) widget_->setVisible(model_.Visible());
@@ -66,7 +70,7 @@ void Binding::Apply(const Change& change) {
       break;
     case Prop::Enabled: widget_->setEnabled(model_.Enabled()); break;
     case Prop::TextFont:
-      widget_->setFont(ToQFont(model_.GetFont()));
+      widget_->setFont(WidgetFont());
       Refresh();
       break;
     case Prop::Hint: widget_->setToolTip(ToQString(model_.Hint())); break;

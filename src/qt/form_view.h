@@ -52,6 +52,9 @@ class Binding {
 
  protected:
   virtual void Refresh() {}
+  // The face the widget draws in: the model's font; a caption (button, menu) takes the
+  // proportional face of the same size, where "(O)" does not read as "(0)".
+  virtual QFont WidgetFont() const;
   // The background the model asks for, or `ownColor` (invalid: the widget's own) when unset.
   void ApplyBackground(const QColor& ownColor = QColor());
 

@@ -109,6 +109,40 @@ int GridCanvas::FooterHeight() const {
   return source_.FooterRows() * source_.BodyRowHeight();
 }
 
+std::vector<int> GridCanvas::ScrollCols() const {
+  std::vector<int> cols;
+  for (int c = std::max(0, source_.FixedCols()); c < source_.ColCount(); ++c) {
+    if (source_.ColWidth(c) > 0) cols.push_back(c);
+  }
+  return cols;
+}
+
+int GridCanvas::FirstShownCol() const {
+  const std::vector<int> cols = ScrollCols();
+  if (cols.empty()) return source_.ColCount();
+  const int at = std::clamp(horizontalScrollBar()->value(), 0, static_cast<int>(cols.size()) - 1);
+  return cols[static_cast<size_t>(at)];
+}
+
+bool GridCanvas::StickyShown() const {
+  const int sticky = source_.StickyCol();
+  return sticky >= source_.FixedCols() && sticky < source_.ColCount() &&
+         source_.ColWidth(sticky) > 0 && sticky < FirstShownCol();
+}
+
+int GridCanvas::ScrollLeft() const {
+  return FixedWidth() + (StickyShown() ? source_.ColWidth(source_.StickyCol()) : 0);
+}
+
+int GridCanvas::ScrollRoom(const std::vector<int>& cols, int scrolled) const {
+  int room = viewport()->width() - FixedWidth();
+  const int sticky = source_.StickyCol();
+  for (int i = 0; i < scrolled && i < static_cast<int>(cols.size()); ++i) {
+    if (cols[static_cast<size_t>(i)] == sticky) room -= source_.ColWidth(sticky);
+  }
+  return room;
+}
+
 int GridCanvas::ColX(int col) const {
   const int fc = source_.FixedCols();
   int x = 0;
@@ -116,8 +150,11 @@ int GridCanvas::ColX(int col) const {
     for (int c = 0; c < col; ++c) x += source_.ColWidth(c);
     return x;
   }
-  x = FixedWidth() - horizontalScrollBar()->value();
-  for (int c = fc; c < col; ++c) x += source_.ColWidth(c);
+  if (col == source_.StickyCol() && StickyShown()) return FixedWidth();
+  const int first = FirstShownCol();
+  x = ScrollLeft();
+  for (int c = first; c < col; ++c) x += source_.ColWidth(c);
+  for (int c = col; c < first; ++c) x -= source_.ColWidth(c);
   return x;
 }
 
@@ -138,16 +175,27 @@ QRect GridCanvas::CellRect(int col, int row) const {
 }
 
 void GridCanvas::Relayout() {
-  const int fc = source_.FixedCols(), fr = source_.FixedRows();
-  int scrollWidth = 0;
-  for (int c = fc; c < source_.ColCount(); ++c) scrollWidth += source_.ColWidth(c);
+  const int fr = source_.FixedRows();
   const int bodyRows = std::max(0, source_.RowCount() - fr - source_.FooterRows());
   const int bodyHeight = bodyRows * source_.BodyRowHeight();
-  const int visibleW = viewport()->width() - FixedWidth();
   const int visibleH = viewport()->height() - FixedHeight() - FooterHeight();
-  horizontalScrollBar()->setRange(0, std::max(0, scrollWidth - visibleW));
-  horizontalScrollBar()->setPageStep(std::max(1, visibleW));
-  horizontalScrollBar()->setSingleStep(20);
+  // The scroll bar counts columns: it ends where the last columns fit.
+  const std::vector<int> cols = ScrollCols();
+  const int n = static_cast<int>(cols.size());
+  int last = 0, rest = 0;
+  for (int c : cols) rest += source_.ColWidth(c);
+  while (last < n && rest > ScrollRoom(cols, last)) {
+    rest -= source_.ColWidth(cols[static_cast<size_t>(last)]);
+    ++last;
+  }
+  int page = 0;
+  for (int room = ScrollRoom(cols, 0); page < n; ++page) {
+    room -= source_.ColWidth(cols[static_cast<size_t>(page)]);
+    if (room < 0) break;
+  }
+  horizontalScrollBar()->setRange(0, last);
+  horizontalScrollBar()->setPageStep(std::max(1, page));
+  horizontalScrollBar()->setSingleStep(1);
   verticalScrollBar()->setRange(0, std::max(0, bodyHeight - visibleH));
   verticalScrollBar()->setPageStep(std::max(1, visibleH));
   verticalScrollBar()->setSingleStep(std::max(1, source_.BodyRowHeight()));
@@ -171,15 +219,21 @@ void GridCanvas::EnsureVisible(int col, int row) {
       v->setValue(top + source_.BodyRowHeight() - visibleH);
     }
   }
-  if (col >= fc && col < source_.ColCount()) {
-    int left = 0;
-    for (int c = fc; c < col; ++c) left += source_.ColWidth(c);
-    const int visibleW = viewport()->width() - FixedWidth();
+  const std::vector<int> cols = ScrollCols();
+  const auto at = std::find(cols.begin(), cols.end(), col);
+  // The sticky column standing beside the fixed ones is in view: a click on it never
+  // scrolls the prices away.
+  if (col >= fc && at != cols.end() && !(col == source_.StickyCol() && StickyShown())) {
+    const int k = static_cast<int>(at - cols.begin());
     QScrollBar* h = horizontalScrollBar();
-    if (left < h->value()) h->setValue(left);
-    if (left + source_.ColWidth(col) > h->value() + visibleW) {
-      h->setValue(left + source_.ColWidth(col) - visibleW);
-    }
+    int v = std::min(h->value(), k);
+    const auto width = [&](int from) {
+      int w = 0;
+      for (int i = from; i <= k; ++i) w += source_.ColWidth(cols[static_cast<size_t>(i)]);
+      return w;
+    };
+    while (v < k && width(v) > ScrollRoom(cols, v)) ++v;
+    h->setValue(v);
   }
   viewport()->update();
 }
@@ -204,7 +258,8 @@ bool GridCanvas::CellAt(QPoint p, int& col, int& row) const {
     if (w <= 0) continue;
     const int x = ColX(c);
     const bool fixedCol = c < source_.FixedCols();
-    if (!fixedCol && x + w <= FixedWidth()) continue;  // scrolled under the fixed columns
+    const bool sticky = c == source_.StickyCol() && StickyShown();
+    if (!fixedCol && !sticky && x + w <= ScrollLeft()) continue;  // scrolled out of sight
     if (p.x() >= x && p.x() < x + w) {
       col = c;
       return true;
@@ -245,7 +300,9 @@ void GridCanvas::DrawCell(QPainter& p, int col, int row, const QRect& r, bool) c
     p.drawLine(r.right(), r.top(), r.right(), r.bottom());
     p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
   }
-  const QRect textRect = TextRect(r);
+  const bool dropButton = current && source_.DropDown(col, row);
+  QRect textRect = TextRect(r);
+  if (dropButton) textRect.setRight(DropButtonRect(r).left() - 2);  // the text beside it
   const Qt::Alignment align = source_.Alignment(col, row);
   const QString text = source_.Text(col, row);
   p.setPen(ink);
@@ -254,7 +311,7 @@ void GridCanvas::DrawCell(QPainter& p, int col, int row, const QRect& r, bool) c
   } else {
     DrawFitted(p, textRect, align, FitText(p.fontMetrics(), text, textRect.size()));
   }
-  if (current && source_.DropDown(col, row)) {
+  if (dropButton) {
     const QRect b = DropButtonRect(r);
     p.fillRect(b, QColor(230, 230, 230));
     p.setPen(QColor(120, 120, 120));
@@ -312,10 +369,19 @@ void GridCanvas::paintEvent(QPaintEvent*) {
   const Band bands[] = {{firstBody, lastBody, QRect(0, fixedH, vw, vh - fixedH - footH)},
                         {0, fr - 1, QRect(0, 0, vw, fixedH)},
                         {firstFooter, rows - 1, QRect(0, vh - footH, vw, footH)}};
-  const std::pair<int, int> colGroups[] = {{fc, cols - 1}, {0, fc - 1}};
+  // The scrolled columns, the fixed ones, and the sticky one beside them.
+  const int scrollLeft = ScrollLeft();
+  const int sticky = StickyShown() ? source_.StickyCol() : -1;
+  struct ColGroup {
+    int from, to;
+    QRect clipX;
+  };
+  const ColGroup colGroups[] = {{fc, cols - 1, QRect(scrollLeft, 0, vw, vh)},
+                                {0, fc - 1, QRect(0, 0, fixedW, vh)},
+                                {sticky, sticky, QRect(fixedW, 0, scrollLeft - fixedW, vh)}};
   for (const Band& band : bands) {
-    for (const auto& [c0, c1] : colGroups) {
-      const QRect clipX = c0 == 0 && fc > 0 ? QRect(0, 0, fixedW, vh) : QRect(fixedW, 0, vw, vh);
+    for (const auto& [c0, c1, clipX] : colGroups) {
+      if (c0 < 0 || c1 < c0) continue;
       const QRect clip = band.clipY.intersected(clipX);
       if (clip.isEmpty()) continue;
       p.setClipRect(clip);
@@ -339,6 +405,25 @@ void GridCanvas::paintEvent(QPaintEvent*) {
       }
     }
   }
+  DrawWideCurrentCell(p);
+}
+
+// An editor, or a list cell's drop button, is at least as wide as its text: the current
+// cell is drawn again over its right neighbours when its own width would cut the text.
+void GridCanvas::DrawWideCurrentCell(QPainter& p) const {
+  const int col = source_.CurrentCol(), row = source_.CurrentRow();
+  if (col < 0 || row < 0 || col >= source_.ColCount() || row >= source_.RowCount()) return;
+  const bool dropDown = source_.DropDown(col, row);
+  if (!dropDown && !(source_.Editing() && hasFocus())) return;
+  QRect r = CellRect(col, row);
+  const int needed = fontMetrics().horizontalAdvance(source_.Text(col, row)) + 4 +
+                     source_.LineWidth() + 2 + (dropDown ? 17 : 0);
+  if (r.isEmpty() || needed <= r.width()) return;
+  r.setWidth(needed);
+  const int left = col == source_.StickyCol() && StickyShown() ? FixedWidth() : ScrollLeft();
+  p.setClipRect(QRect(left, FixedHeight(), viewport()->width() - left,
+                      viewport()->height() - FixedHeight() - FooterHeight()));
+  DrawCell(p, col, row, r, false);
 }
 
 int GridCanvas::ResizeEdgeAt(QPoint p) const {
@@ -394,10 +479,31 @@ void GridCanvas::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void GridCanvas::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (const int edge = ResizeEdgeAt(e->position().toPoint());
+      edge >= 0 && e->button() == Qt::LeftButton) {
+    resizing_ = -1;
+    if (onColumnFitted) onColumnFitted(edge, FittedWidth(edge));
+    return;
+  }
   int col = 0, row = 0;
   if (e->button() == Qt::LeftButton && CellAt(e->position().toPoint(), col, row) && onDblClick) {
     onDblClick(col, row);
   }
+}
+
+int GridCanvas::FittedWidth(int col) const {
+  // Cells merged across columns are the business of the columns together; the widest
+  // text of the column's own cells decides, as drawn (two pixels in, the line after).
+  constexpr int kRowsMeasured = 5000;
+  const QFontMetrics fm = fontMetrics();
+  int widest = 0;
+  const int rows = std::min(source_.RowCount(), kRowsMeasured);
+  for (int row = 0; row < rows; ++row) {
+    const CellRange* m = source_.MergeAt(col, row);
+    if (m && m->cols > 1) continue;
+    widest = std::max(widest, fm.horizontalAdvance(source_.Text(col, row)));
+  }
+  return std::max(8, widest + 4 + source_.LineWidth() + 2);
 }
 
 QRect GridCanvas::CellArea(int& col, int& row) const {

@@ -3,11 +3,14 @@
 // header rows and fixed columns that stay put while the body scrolls, fixed footer rows at
 // the bottom, merged cells, cell colours, grid lines, the current cell and its editor. It
 // reads everything from a GridSource and reports clicks; it changes nothing itself.
+// Sideways it scrolls by whole columns (the scroll bar counts columns), so no column shows
+// in part at the left; a sticky column stays drawn beside the fixed ones while scrolled.
 
 #include <QAbstractScrollArea>
 #include <QFontMetrics>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "platform/string_grid.h"
 
@@ -48,6 +51,8 @@ class GridSource {
   virtual bool Editing() const = 0;
   virtual bool DropDown(int col, int row) const = 0;  // a list to pick from in the cell
   virtual bool ColSizing() const = 0;
+  // A body column drawn beside the fixed ones once it has scrolled out of sight (-1: none).
+  virtual int StickyCol() const { return -1; }
 };
 
 class GridCanvas : public QAbstractScrollArea {
@@ -57,6 +62,8 @@ class GridCanvas : public QAbstractScrollArea {
   std::function<void(int col, int row)> onClick, onDblClick;
   std::function<void(int col, int row, QPoint globalBelow)> onDropDown;
   std::function<void(int col, int width)> onColumnResized;
+  // A double click on a header's right edge: the width that shows the column's texts whole.
+  std::function<void(int col, int width)> onColumnFitted;
 
   // The structure changed (sizes, rows, columns): scroll ranges follow.
   void Relayout();
@@ -88,12 +95,24 @@ class GridCanvas : public QAbstractScrollArea {
 
  private:
   int ColX(int col) const;  // viewport x of a column's left edge
+  // The visible body columns that scroll, in order; the first of them on view.
+  std::vector<int> ScrollCols() const;
+  int FirstShownCol() const;
+  // Whether the sticky column stands beside the fixed ones (it has scrolled out of sight);
+  // where the scrolled columns begin.
+  bool StickyShown() const;
+  int ScrollLeft() const;
+  // The room the scrolled columns have when the first `scrolled` of them are out of sight.
+  int ScrollRoom(const std::vector<int>& cols, int scrolled) const;
+  // The width that shows every text of a column whole.
+  int FittedWidth(int col) const;
   int RowY(int row) const;
   int FixedWidth() const;
   int FixedHeight() const;
   int FooterHeight() const;
   int ResizeEdgeAt(QPoint p) const;  // column whose right edge is under p, or -1
   void DrawCell(QPainter& p, int col, int row, const QRect& r, bool merged) const;
+  void DrawWideCurrentCell(QPainter& p) const;
   // Where a cell's text goes inside its rectangle.
   QRect TextRect(const QRect& cell) const;
   // The rectangle of a cell, or of the merged cells it lies in (col, row: their first cell).

@@ -48,6 +48,7 @@ void ShowPopupMenu(FormView& view, PopupMenu& menu, const QPoint& globalPos) {
     return;
   }
   QMenu qmenu;
+  qmenu.setFont(ToCaptionFont(Font{}));  // captions in the proportional face
   std::unordered_map<QAction*, MenuItem*> actions;
   AddItems(qmenu, menu.Items(), actions);
   if (actions.empty()) return;

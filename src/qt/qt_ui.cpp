@@ -1,14 +1,17 @@
 #include "qt/qt_ui.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
 #include "qt/boxes.h"
+#include "qt/chinese_files.h"
 #include "qt/form_view.h"
 #include "qt/report_painter.h"
 #include "qt/report_preview.h"
@@ -122,6 +125,8 @@ namespace {
 bool RunFileDialog(QWidget* parent, FileDialogRequest& r, bool save) {
   QFileDialog dialog(parent, ToQString(r.title), ToQString(r.initialDir), ToQtFilter(r.filter));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new ChineseFileModel(&dialog));
+  dialog.setFont(ToCaptionFont(Font{}));  // its buttons read "打开(O)", not "(0)"
   SetDialogFrame(dialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -180,6 +185,21 @@ void QtUi::PreviewReport(const Report& report, WindowHandle owner) {
 // The bar takes a strip added below the form's own controls, whatever they are, and shows the
 // module's text. Only the busy window is painted: no event is dispatched, so nothing the user
 // does meanwhile reaches the window whose command is running.
+void QtUi::Beep() {
+  QApplication::beep();
+}
+
+ScreenSize QtUi::ScreenArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return UiServices::ScreenArea();
+  const QRect r = screen->availableGeometry();
+  return {r.width(), r.height()};
+}
+
+std::string QtUi::ClipboardText() {
+  return ToUtf8(QGuiApplication::clipboard()->text());
+}
+
 void QtUi::ShowProgress(Form& form, const ProgressReport& progress) {
   FormView* view = ViewOf(form);
   QWidget* window = view && view->Alive() ? view->Window() : nullptr;

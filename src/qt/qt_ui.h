@@ -40,6 +40,9 @@ class QtUi : public UiServices {
   PrintResult PrintReport(const Report& report) override;
   void PreviewReport(const Report& report, WindowHandle owner) override;
   void ShowProgress(Form& form, const ProgressReport& progress) override;
+  void Beep() override;
+  std::string ClipboardText() override;
+  ScreenSize ScreenArea() override;
   // Called with each report preview once it shows its pages, before the user acts: a tour
   // or a test takes its picture here, and may close it.
   void SetReportPreviewHook(std::function<void(QWidget& preview)> hook);

@@ -74,6 +74,16 @@ QFont ToQFont(const Font& font) {
   return f;
 }
 
+QFont ToCaptionFont(const Font& font) {
+  QFont f = ToQFont(font);
+  if (FixedPitchFace(ToQString(font.name))) {
+    QStringList faces = Faces(QString());
+    faces.removeIf([](const QString& face) { return face.contains("Mono"); });
+    f.setFamilies(faces);
+  }
+  return f;
+}
+
 QString ToQString(const std::string& utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }

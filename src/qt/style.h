@@ -17,6 +17,9 @@ bool IsSet(Color color);
 // a fixed-pitch face, so design widths hold); a negative height is the character height in
 // pixels.
 QFont ToQFont(const Font& font);
+// The same font for a caption (buttons, menus): the fixed-pitch faces give way to the
+// proportional Chinese face, so "(O)" and "(0)" differ; grid cells keep ToQFont.
+QFont ToCaptionFont(const Font& font);
 QString ToQString(const std::string& utf8);
 std::string ToUtf8(const QString& text);
 

@@ -91,6 +91,14 @@ std::optional<std::string> ListProperty(const Target& t, std::string_view p) {
     if (p == "rowcount") return std::to_string(data->RowCount());
     if (p == "colcount") return std::to_string(data->ColumnCount());
     if (p == "row") return std::to_string(data->CurrentRow());
+    if (p == "items") {  // the titles of the columns shown
+      std::vector<std::string> titles;
+      for (int col = 0; col < data->ColumnCount(); ++col) {
+        const DataColumn& column = data->Column(col);
+        if (column.visible && column.tag != 1) titles.push_back(column.title);
+      }
+      return Lines(titles);
+    }
   }
   return std::nullopt;
 }

@@ -55,6 +55,9 @@ void ScenarioRun::Expect(const Command& c, Form* scope) {
     ExpectClosed(c);
   } else if (what == "progress") {
     ExpectProgress(c);
+  } else if (what == "beeps") {
+    const std::string actual = std::to_string(ui_.Beeps());
+    Verify(c.line, actual == c.args[1].text, Quote(c.args[1].text) + " beeps", Quote(actual));
   } else if (what == "setting") {
     ExpectSetting(c);
   }

@@ -53,6 +53,10 @@ void RunnerUi::AddAnswer(int line, std::string textPart, MsgAnswer answer) {
   answers_.push_back({line, {std::move(textPart), answer}});
 }
 
+void RunnerUi::AddKeyAnswer(int line, std::string textPart, KeyCode key) {
+  answers_.push_back({line, {std::move(textPart), MsgAnswer::None, key}});
+}
+
 void RunnerUi::AddModal(int line, std::string formName, ModalAction action) {
   modals_.push_back({line, {std::move(formName), std::move(action)}});
 }
@@ -95,7 +99,11 @@ MsgAnswer RunnerUi::ShowMessage(const MessageBoxRequest& request) {
   const auto it = std::find_if(answers_.begin(), answers_.end(), [&](const auto& a) {
     return request.text.find(a.value.textPart) != std::string::npos;
   });
-  if (it != answers_.end()) {
+  if (it != answers_.end() && it->value.key != 0) {
+    const bool enter = it->value.key == VK_RETURN;
+    QueueAnswer(it->value.textPart, enter ? EnterAnswer(request) : EscapeAnswer(request));
+    answers_.erase(it);
+  } else if (it != answers_.end()) {
     const auto offered = Offered(request);
     if (std::find(offered.begin(), offered.end(), it->value.answer) != offered.end()) {
       QueueAnswer(it->value.textPart, it->value.answer);

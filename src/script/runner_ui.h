@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/scripted_ui.h"
 
 namespace zid::script {
@@ -22,6 +23,8 @@ class RunnerUi : public ScriptedUi {
   };
 
   void AddAnswer(int line, std::string textPart, MsgAnswer answer);
+  // The user answers the box with a key, Enter or Esc: the box's answer to that key.
+  void AddKeyAnswer(int line, std::string textPart, KeyCode key);
   void AddModal(int line, std::string formName, ModalAction action);
   // One queue for the open and the save dialogs; nullopt cancels.
   void AddFile(int line, std::optional<std::string> path);
@@ -58,6 +61,7 @@ class RunnerUi : public ScriptedUi {
   struct AnswerItem {
     std::string textPart;
     MsgAnswer answer;
+    KeyCode key = 0;  // Enter or Esc instead of a button
   };
   struct ModalItem {
     std::string formName;

@@ -151,6 +151,11 @@ void CheckExpect(const Command& c) {
     constexpr std::string_view usage = "expect progress \"TEXT\"";
     Count(c, 2, 2, usage);
     NeedText(c, 1, usage);
+  } else if (w == "beeps") {
+    constexpr std::string_view usage = "expect beeps \"N\"";
+    Count(c, 2, 2, usage);
+    NeedText(c, 1, usage);
+    if (!ParseCount(c.args[1].text)) Fail("usage: " + std::string(usage) + " (N is a number)");
   } else if (w == "no-message" || w == "closed") {
     Count(c, 1, 1, "expect " + w);
   } else if (w == "query") {
@@ -164,8 +169,8 @@ void CheckExpect(const Command& c) {
     for (size_t i = 1; i < 4; ++i) NeedText(c, i, usage);
   } else {
     Fail(
-        "usage: expect cell|message|no-message|query|closed|setting|progress ... or expect "
-        "NAME.PROPERTY \"VALUE\"");
+        "usage: expect cell|message|no-message|query|closed|setting|progress|beeps ... "
+        "or expect NAME.PROPERTY \"VALUE\"");
   }
 }
 
@@ -186,6 +191,13 @@ std::optional<MsgAnswer> ParseButton(std::string_view word) {
   for (const auto& [name, answer] : buttons) {
     if (name == w) return answer;
   }
+  return std::nullopt;
+}
+
+std::optional<KeyCode> ParseAnswerKey(std::string_view word) {
+  const std::string w = Lower(word);
+  if (w == "enter") return VK_RETURN;
+  if (w == "esc") return VK_ESCAPE;
   return std::nullopt;
 }
 
@@ -300,12 +312,16 @@ void CheckCommand(const Command& c, bool inBlock) {
         !ParseCount(c.args[1].text))
       Fail("usage: resize WIDTH HEIGHT");
   } else if (v == "answer") {
-    constexpr std::string_view usage = "answer \"TEXT PART\" Yes|No|OK|Cancel";
+    constexpr std::string_view usage = "answer \"TEXT PART\" Yes|No|OK|Cancel|Enter|Esc";
     Count(c, 2, 2, usage);
     NeedText(c, 0, usage);
-    if (!IsWord(c.args, 1) || !ParseButton(c.args[1].text)) Fail("usage: " + std::string(usage));
+    if (!IsWord(c.args, 1) || (!ParseButton(c.args[1].text) && !ParseAnswerKey(c.args[1].text)))
+      Fail("usage: " + std::string(usage));
   } else if (v == "file" || v == "input" || v == "choice") {
     NeedTextOrCancel(c, v + " \"TEXT\" or " + v + " cancel");
+  } else if (v == "clipboard") {
+    Count(c, 1, 1, "clipboard \"TEXT\"");
+    NeedText(c, 0, "clipboard \"TEXT\"");
   } else if (v == "setting") {
     constexpr std::string_view usage = "setting \"SECTION\" \"KEY\" \"VALUE\"";
     Count(c, 3, 3, usage);

@@ -22,6 +22,8 @@ void CheckCommand(const Command& command, bool inBlock);
 std::optional<std::pair<std::string, std::string>> SplitOption(std::string_view word);
 // The button named in `answer`: Yes, No, OK, Cancel, Retry, Abort, Ignore, All (any case).
 std::optional<MsgAnswer> ParseButton(std::string_view word);
+// The key that answers a box in `answer`: Enter or Esc (any case).
+std::optional<KeyCode> ParseAnswerKey(std::string_view word);
 // A non-negative decimal number that fits an int.
 std::optional<int> ParseCount(std::string_view word);
 // A decimal number, maybe negative, that fits an int.

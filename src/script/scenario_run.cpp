@@ -83,6 +83,7 @@ void ScenarioRun::Execute(const Command& c, Form* scope) {
   if (v == "close" || v == "leave") return Close(c);
   if (v == "resize") return Resize(c);
   if (v == "setting") return Setting(c);
+  if (v == "clipboard") return ui_.SetClipboardText(c.args[0].text);
   if (v == "lookup") return Lookup(c);
   if (v == "expect") return Expect(c, scope);
   if (v == "answer" || v == "on" || v == "file" || v == "input" || v == "choice") return Queue(c);
@@ -255,7 +256,11 @@ void ScenarioRun::Setting(const Command& c) {
 void ScenarioRun::Queue(const Command& c) {
   const std::string& v = c.verb;
   if (v == "answer") {
-    ui_.AddAnswer(c.line, c.args[0].text, *ParseButton(c.args[1].text));
+    if (const auto key = ParseAnswerKey(c.args[1].text)) {
+      ui_.AddKeyAnswer(c.line, c.args[0].text, *key);
+    } else {
+      ui_.AddAnswer(c.line, c.args[0].text, *ParseButton(c.args[1].text));
+    }
   } else if (v == "on") {
     const Command* block = &c;
     ui_.AddModal(c.line, c.args[0].text,

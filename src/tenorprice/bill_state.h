@@ -8,6 +8,7 @@
 
 #include "lookup/sys_params.h"
 #include "tenorprice/line_notes.h"
+#include "tenorprice/rules/cell_history.h"
 
 namespace zid {
 
@@ -36,6 +37,8 @@ struct BillState {
   int billSerial = 0;                      // header serial f_xh
   int memberCardLimit = 0;                 // f_xc of new department lines
   LineNotes lineNotes;                     // the pricing note of every goods-grid row
+  // The last cell edits of the current goods' department lines (Ctrl+Z).
+  rules::CellHistory priceHistory;
 
   // ---- the user's choices for new lines
   std::vector<int> chosenDepts;     // department tree positions; entry 0 the top-level category

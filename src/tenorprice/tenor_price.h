@@ -31,6 +31,7 @@
 #include "platform/tree_view.h"
 #include "protocol/services.h"
 #include "tenorprice/bill_state.h"
+#include "tenorprice/rules/price_edits.h"
 
 namespace zid {
 
@@ -117,6 +118,8 @@ class TFrmTenorPrice : public TFrmBase {
   void Inform(const std::string& text) const;
   void Warn(const std::string& text, const std::string& caption = "警告") const;
   bool Ask(const std::string& text, const std::string& caption = "提示") const;
+  // A question whose "是" loses work (leaving, deleting): "否" is the default button.
+  bool AskBeforeDiscarding(const std::string& text, const std::string& caption = "提示") const;
 
   // ---- commands/loading.cpp
   void LoadBill();
@@ -162,6 +165,8 @@ class TFrmTenorPrice : public TFrmBase {
   void ValidatePriceCell(int row, int col);
   void acg_bmKeyDown(KeyCode& key, ShiftState shift);
   void acg_bmKeyPress(char32_t& key);
+  // Drops a key a grid's filter refused; it beeps when the cell would have taken it.
+  static void RefuseKey(const StringGrid& grid, char32_t& key);
   void dtpqsExit();
   void dtpjsExit();
 
@@ -222,6 +227,10 @@ class TFrmTenorPrice : public TFrmBase {
   // ---- commands/goods_tree.cpp
   void BuildGoodsTree();
   void tv_goodsExpanding(TreeNode& node, bool& allow);
+  // Enter (or a double click) on a goods takes it as "编辑当前商品" does; Enter on a
+  // category opens it.
+  void tv_goodsKeyDown(KeyCode& key, ShiftState shift);
+  void tv_goodsDblClick();
   // "编辑当前商品": the selected tree node enters the bill.
   void N7Click();
 
@@ -304,6 +313,17 @@ class TFrmTenorPrice : public TFrmBase {
   bool GoodsOnOtherLine(int row, const std::string& code) const;
   void LookupGoodsAt(int row, int col);
   void FillPriceDown();
+  // What leaving cell (row, col) decides, its message included; the line changes only when
+  // the value stands.
+  rules::CellVerdict TakePriceCell(int row, int col);
+  // commands/price_undo.cpp: Ctrl+Z and Ctrl+V in the department grid
+  rules::Lines DeptLines() const;
+  void ResetPriceHistory();
+  void RecordPriceEdit();
+  void UndoPriceEdit();
+  void PastePriceBlock();
+  // Pastes one cell as if typed and left; the refusal, or empty when the value stands.
+  std::string PastePriceCell(int row, int col, const std::string& text);
   // The trimmed text of the bill number edit, which stored records carry.
   std::string BillNoText() const;
   void FormatGoodsTaxRates();
@@ -316,6 +336,8 @@ class TFrmTenorPrice : public TFrmBase {
   // commands/save.cpp, commands/execute.cpp
   void SavePath();
   void ExecutePath();
+  // The title the pricing window gives a field (the policy dialog's column titles).
+  std::string GridTitleOf(std::string_view field) const;
   void StoreBillHeader(const std::string& billNo);
   void StoreGoodsLines(const std::string& billNo);
   bool SendBill(Variant& reply);

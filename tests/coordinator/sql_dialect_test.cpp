@@ -146,8 +146,8 @@ TEST_P(DialectOnDemo, TextComparisonsIgnoreLetterCase) {
   const PacketPtr p =
       Query("Select f_csmc,f_Csz from tbSysMsg Where f_Csmc='DQNY' or f_Csmc='lxckkc' ");
   EXPECT_EQ(p->RowCount(), 2u);
-  // A number beside a text column compares as text: every "000000000n" is below "5".
-  EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb where f_djh<5"), "5");
+  // A number beside a text column compares as numbers: bills 1 to 4 of the five.
+  EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb where f_djh<5"), "4");
   EXPECT_EQ(Scalar("select count(*) from tbspda where f_spmc Like '%薯片%' and f_spbm like '01%'"),
             Scalar("select count(*) from tbspda where f_spmc like '%薯片%'"));
 }

@@ -91,6 +91,10 @@ const Answer kAnswers[] = {
     {"select cast(f_spbm as nvarchar), cast(f_bzq as varchar(10)), convert(int, '12') from "
      "tbspda where f_spbm='01010001'",
      {"01010001|365|12"}},
+    // A text compared with a number is read as a number.
+    {"select count(*) from tb202401_spdj_zb where f_djh<5", {"4"}},
+    {"select count(*) from tb202401_spdj_zb where f_djh between 2 and 3", {"2"}},
+    {"select count(*) from tb202401_spdj_zb where 3.5 > f_djh", {"3"}},
     // Names in brackets, on both engines.
     {"select [f_spbm] as [编码], da.[f_jb] from [tbspda] da where [f_spbm]='01'", {"01|1"}},
 };
@@ -124,6 +128,12 @@ ZID_ON_BOTH_BACKENDS(SqlServerAnswers);
 
 TEST_P(SqlServerAnswers, EachStatementGivesSqlServersRows) {
   for (const Answer& a : kAnswers) EXPECT_EQ(Rows(*Query(a.sql)), a.rows) << a.sql;
+}
+
+// SQL Server fails a statement that compares a text that is no number with a number.
+TEST_P(SqlServerAnswers, ATextThatIsNoNumberFailsAComparisonWithANumber) {
+  const std::string message = QueryError("select count(*) from tbspda where f_spmc = 1");
+  EXPECT_NE(message.find("转换为数字"), std::string::npos) << message;
 }
 
 TEST_P(SqlServerAnswers, WhatIsNotSupportedIsRefusedByName) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "coordinator/sql_server_functions.h"
 #include "dialogs/query_condition.h"
 #include "platform/number_text.h"
 #include "support/hostile_goods.h"
@@ -39,13 +40,23 @@ TEST_F(HostileConditionTest, ValuesFindWhatTheBoundValueFinds) {
           EXPECT_EQ(refusal, "查询语句中不能含有空字符");
           continue;
         }
+        const bool list = s.find_first_of(";|") != std::string::npos;
+        const bool pattern = *f.before || *f.after;
+        // A number field compared with a text reads the text as a number, as SQL Server
+        // does; a text that is no number fails the statement there.
+        const auto asNumber = coord::sqlserver::ToNumber(s);
+        double number = 0;
+        const bool parsed = TryParseFloat(s, number);
+        if (!field.isString && !parsed && !asNumber && !found) {
+          EXPECT_NE(refusal.find("转换为数字"), std::string::npos) << Shown(s) << ": " << cond;
+          continue;
+        }
         ASSERT_TRUE(found) << Shown(s) << ": " << cond << ": " << refusal;
         // A value with "|" or ";" is a list of values and ranges, not one value.
-        if (s.find_first_of(";|") != std::string::npos) continue;
-        // A number goes into a number field bare, and is compared as a number.
-        const bool pattern = *f.before || *f.after;
-        double number = 0;
-        const bool bare = !field.isString && !pattern && TryParseFloat(s, number);
+        if (list) continue;
+        // A number goes into a number field as a number, and is compared as a number.
+        if (!parsed && asNumber) number = asNumber->real;
+        const bool bare = !field.isString && !pattern && (parsed || asNumber);
         EXPECT_EQ(
             *found,
             Bound(SqlServerLike("select f_spbm from tbspda s where " + field.name + f.bound, s),

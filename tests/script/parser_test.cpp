@@ -118,7 +118,9 @@ TEST(ScenarioParser, NamesTheFileAndLineOfABadLine) {
        "x.scn:1: unknown option colour= (usage: database demo "
        "[goods=N] [unit=CODE] [today=YYYYMMDD])"},
       {"database demo today=2024", "x.scn:1: today= needs a date YYYYMMDD"},
-      {"answer \"x\" Maybe", "x.scn:1: usage: answer \"TEXT PART\" Yes|No|OK|Cancel"},
+      {"answer \"x\" Maybe", "x.scn:1: usage: answer \"TEXT PART\" Yes|No|OK|Cancel|Enter|Esc"},
+      {"clipboard", "x.scn:1: usage: clipboard \"TEXT\""},
+      {"expect beeps \"one\"", "x.scn:1: usage: expect beeps \"N\" (N is a number)"},
       {"expect btn.colour \"1\"",
        "x.scn:1: unknown property \"colour\" (known: enabled, visible, "
        "readonly, text, caption, hint, down, checked, focused, "
@@ -133,7 +135,7 @@ TEST(ScenarioParser, NamesTheFileAndLineOfABadLine) {
        "x.scn:1: usage: expect cell GRID ROW COL \"TEXT\" (ROW is "
        "a number)"},
       {"expect something",
-       "x.scn:1: usage: expect cell|message|no-message|query|closed|setting|progress "
+       "x.scn:1: usage: expect cell|message|no-message|query|closed|setting|progress|beeps "
        "... or expect NAME.PROPERTY \"VALUE\""},
       {"on FrmX {\nclick a\n", "x.scn:1: the block of \"on FrmX {\" is never closed"},
       {"click a }", "x.scn:1: \"}\" without its on FORMNAME {"},

@@ -94,17 +94,23 @@ inline PacketPtr DeptLinePacket(const std::vector<Goods>& goods) {
   int order = 0;
   for (const Goods& g : goods) {
     for (const DeptLine& l : g.lines) {
-      rows.push_back({g.code,   l.dept, l.name, ++order,   l.cost,     l.sale,      l.member,
-                      l.lowest, l.kind, l.mode, l.from,    l.to,       l.startTime, l.endTime,
-                      100.0,    5.0,    10.0,   l.limited, l.category, l.cardLimit, l.supply,
-                      1,        "01",   "正常", g.tax});
+      // The previous values are those in effect when the line came: its own, as the
+      // server's goods replies give them and a bill stored from such lines keeps them.
+      rows.push_back({g.code,      l.dept,      l.name,   ++order,  l.cost,     l.sale,
+                      l.member,    l.lowest,    l.kind,   l.mode,   l.from,     l.to,
+                      l.startTime, l.endTime,   100.0,    5.0,      10.0,       l.limited,
+                      l.category,  l.cardLimit, l.supply, 1,        "01",       "正常",
+                      g.tax,       l.cost,      l.sale,   l.member, l.lowest,   5.0,
+                      l.limited,   l.supply,    l.from,   l.to,     l.cardLimit});
     }
   }
-  return MakePacket({Tx("f_spbm"), Tx("f_bmbm"), Tx("f_bmmc"),      In("f_plxh"),   Fl("f_zhjj"),
-                     Fl("f_xsdj"), Fl("f_hyj"),  Fl("f_zdsj"),      In("f_bmlx"),   In("f_jgfs"),
-                     Tx("f_qsrq"), Tx("f_jsrq"), Tx("f_qssj"),      Tx("f_jssj"),   Fl("f_xlsl"),
-                     Fl("f_xdsl"), Fl("f_sdxl"), Fl("f_xsxl_xsdj"), Tx("f_flbm"),   In("f_xc"),
-                     Fl("f_tgj"),  In("f_fmbz"), Tx("f_jyztbm"),    Tx("f_jyztmc"), Fl("f_sl")},
+  return MakePacket({Tx("f_spbm"),  Tx("f_bmbm"),  Tx("f_bmmc"),      In("f_plxh"),   Fl("f_zhjj"),
+                     Fl("f_xsdj"),  Fl("f_hyj"),   Fl("f_zdsj"),      In("f_bmlx"),   In("f_jgfs"),
+                     Tx("f_qsrq"),  Tx("f_jsrq"),  Tx("f_qssj"),      Tx("f_jssj"),   Fl("f_xlsl"),
+                     Fl("f_xdsl"),  Fl("f_sdxl"),  Fl("f_xsxl_xsdj"), Tx("f_flbm"),   In("f_xc"),
+                     Fl("f_tgj"),   In("f_fmbz"),  Tx("f_jyztbm"),    Tx("f_jyztmc"), Fl("f_sl"),
+                     Fl("f_yzhjj"), Fl("f_yxsdj"), Fl("f_yhyj"),      Fl("f_yzdsj"),  Fl("f_yxdsl"),
+                     Fl("f_yxljg"), Fl("f_ytgj"),  Tx("f_yqsrq"),     Tx("f_yjsrq"),  In("f_yxc")},
                     rows);
 }
 

@@ -248,9 +248,12 @@ TEST_F(Departments, NewLinesTakeTheWindowsDefaultsAndLoadedLinesTheirOwn) {
   w->btndq->UserClick();
   w->dtpqs->SetDate("20080120");
   w->dtpjs->SetDate("20080220");
-  const auto packet = MakePacket({Tx("f_spbm"), Tx("f_bmbm"), Fl("f_tgj"), In("f_xc"), Tx("f_qsrq"),
-                                  Tx("f_jsrq"), Fl("f_xsxl_xsdj")},
-                                 {{"A", "1001", 10.0, -1, "20070101", "20070131", 9.0}});
+  // A stored line carries its own previous values, which differ from its current ones.
+  const auto packet = MakePacket(
+      {Tx("f_spbm"), Tx("f_bmbm"), Fl("f_tgj"), In("f_xc"), Tx("f_qsrq"), Tx("f_jsrq"),
+       Fl("f_xsxl_xsdj"), Fl("f_ytgj"), Fl("f_yxljg"), Tx("f_yqsrq"), Tx("f_yjsrq"), In("f_yxc")},
+      {{"A", "1001", 10.0, -1, "20070101", "20070131", 9.0, 11.0, 12.5, "20061201", "20061215",
+        3}});
   w->AppendDepartmentLines(packet, TFrmTenorPrice::LineMode::New);
   w->AppendDepartmentLines(packet, TFrmTenorPrice::LineMode::Loaded);
   const auto field = [&](const char* f) { return LineView(*w, f, "A"); };
@@ -258,11 +261,11 @@ TEST_F(Departments, NewLinesTakeTheWindowsDefaultsAndLoadedLinesTheirOwn) {
   EXPECT_EQ(field("f_xc"), (Texts{"5", "-1"}));
   EXPECT_EQ(field("f_qsrq"), (Texts{"20080120", "20070101"}));
   EXPECT_EQ(field("f_jsrq"), (Texts{"20080220", "20070131"}));
-  EXPECT_EQ(field("f_yqsrq"), (Texts{"20070101", "20070101"}));
-  EXPECT_EQ(field("f_yjsrq"), (Texts{"20070131", "20070131"}));
-  EXPECT_EQ(field("f_ytgj"), (Texts{"10", "10"}));
-  EXPECT_EQ(field("f_yxljg"), (Texts{"9", "9"}));
-  EXPECT_EQ(field("f_yxc"), (Texts{"0", "0"})) << "-1 becomes 0";
+  EXPECT_EQ(field("f_yqsrq"), (Texts{"20070101", "20061201"}));
+  EXPECT_EQ(field("f_yjsrq"), (Texts{"20070131", "20061215"}));
+  EXPECT_EQ(field("f_ytgj"), (Texts{"10", "11"}));
+  EXPECT_EQ(field("f_yxljg"), (Texts{"9", "12.5"}));
+  EXPECT_EQ(field("f_yxc"), (Texts{"0", "3"})) << "-1 becomes 0 on a new line";
   EXPECT_EQ(w->dtpqs->Date(), "20070101") << "loaded lines set the pickers";
 }
 

@@ -64,7 +64,7 @@ TEST_F(MasterDetail, EditedLinesAreStoredWhenTheLineIsLeft) {
       << "the server's ordering number survives a rewrite";
   EXPECT_EQ(LineView(*w, "f_xsxl_xsdj", "01010001"), (std::vector<std::string>{"9", "9.5"}));
   EXPECT_EQ(LineView(*w, "f_yxsdj", "01010001"), (std::vector<std::string>{"10", "10"}))
-      << "the prices are kept as the previous ones too";
+      << "the previous prices are kept";
   EXPECT_EQ(LineView(*w, "f_xc", "01010002"), (std::vector<std::string>{"2", "2"}));
   ASSERT_TRUE(w->acg_sp->UserClickCell(sp::kName, 1));
   EXPECT_EQ(w->acg_bm->Cell(dept::kCardLimit, 3), "7");

@@ -127,6 +127,26 @@ TEST_F(PolicyDialogTest, BlockingFailingAndNothingFound) {
   EXPECT_EQ(d.TabCount(), 0);
 }
 
+// Columns take the titles the window gives their fields (else the field name) and the width
+// of their texts; the dialog grows to show them, up to the screen.
+TEST_F(PolicyDialogTest, ColumnsAreTitledAndSizedForTheirValues) {
+  answers[kListSql] = PolicyList({{1, "警告", "q1"}});
+  answers["q1"] = Rows(3);
+  TFrmClHint d(nullptr, *coor);
+  d.FieldTitle = [](std::string_view field) {
+    return field == "f_xsxl_xsdj" ? std::string("限时限量价格") : std::string();
+  };
+  ASSERT_FALSE(Check(d));
+  const TAdvDBGridEh& grid = *d.TabGrid(0);
+  EXPECT_EQ(grid.Column(0).title, "f_spbm");
+  EXPECT_EQ(grid.Column(1).title, "限时限量价格");
+  const Font font = grid.GetFont();
+  EXPECT_GE(grid.Column(0).width, ui.TextWidth(font, "01010002"));
+  EXPECT_GE(grid.Column(1).width, ui.TextWidth(font, "限时限量价格"));
+  EXPECT_GE(d.Width(), 541);
+  EXPECT_LE(d.Width(), ui.ScreenArea().width);
+}
+
 // Without a printer the user is told so, and no report is made.
 TEST_F(PolicyDialogTest, PrintingWithoutAPrinter) {
   answers[kListSql] = PolicyList({{1, "警告", "q1"}});

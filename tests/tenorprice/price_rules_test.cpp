@@ -1,13 +1,16 @@
 // The rules of the pricing window as case tables: the derived cells of a department line,
 // the footer's previous prices, tax-rate and supplier cells, the checks before a goods line
-// is left, the bill's date span and the making date typed into the date box.
+// is left, the bill's date span, the making date typed into the date box, a spreadsheet's
+// block as pasted, and the history Ctrl+Z takes back.
 
 #include <gtest/gtest.h>
 
 #include "tenorprice/grid_columns.h"
+#include "tenorprice/rules/cell_history.h"
 #include "tenorprice/rules/date_span.h"
 #include "tenorprice/rules/line_check.h"
 #include "tenorprice/rules/making_date.h"
+#include "tenorprice/rules/paste_block.h"
 #include "tenorprice/rules/price_cells.h"
 #include "tenorprice/rules/price_edits.h"
 
@@ -347,6 +350,52 @@ TEST(MakingDate, TypedDatesInTheirUsualForms) {
   EXPECT_EQ(DashedDate("20080115"), "2008-01-15");
   EXPECT_EQ(ReadMakingDate(DashedDate("20081231")).value_or(""), "20081231");
   EXPECT_EQ(DashedDate("2008"), "2008");
+}
+
+TEST(PasteBlock, TabsAndLineBreaksOfASpreadsheetsCopy) {
+  using Rows = std::vector<std::vector<std::string>>;
+  const struct {
+    const char* text;
+    Rows rows;
+  } cases[] = {{"", {}},
+               {"12.5", {{"12.5"}}},
+               {"0800\t2000\r\n0900\t\r\n", {{"0800", "2000"}, {"0900", ""}}},
+               {"a\n\nb", {{"a"}, {""}, {"b"}}},
+               {"\t\t", {{"", "", ""}}}};
+  for (const auto& c : cases) EXPECT_EQ(ParseCellBlock(c.text), c.rows) << c.text;
+}
+
+// Each step holds every cell it changed; an edit not yet done goes back first; the oldest
+// steps fall off past the depth.
+TEST(CellHistory, StepsGoBackNewestFirst) {
+  CellHistory h;
+  Lines lines = {{"1001", "", ""}, {"1002", "", ""}};
+  h.Reset(lines);
+  lines[0][1] = "15.00";
+  lines[0][2] = "↑";
+  EXPECT_TRUE(h.Record(lines));
+  EXPECT_FALSE(h.Record(lines)) << "nothing changed, no step";
+  lines[1][1] = "9";  // typed, not yet left
+  EditStep step = h.Undo(lines);
+  ASSERT_EQ(step.size(), 1u);
+  EXPECT_EQ(step[0].line, 1u);
+  EXPECT_EQ(step[0].before, "");
+  lines[1][1] = "";
+  step = h.Undo(lines);
+  ASSERT_EQ(step.size(), 2u);
+  EXPECT_EQ(step[1].before, "");
+  EXPECT_TRUE(h.Undo({{"1001", "", ""}, {"1002", "", ""}}).empty());
+
+  for (size_t i = 0; i < CellHistory::kDepth + 5; ++i) {
+    lines[0][1] = std::to_string(i);
+    h.Record(lines);
+  }
+  size_t steps = 0;
+  for (EditStep s = h.Undo(lines); !s.empty(); s = h.Undo(lines), ++steps) {
+    lines[0][1] = s[0].before;
+  }
+  EXPECT_EQ(steps, CellHistory::kDepth);
+  EXPECT_EQ(lines[0][1], "4");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ void TFrmTenorPrice::btnDelBillClick() {
     Inform("单据已执行，不能删除！");
     return;
   }
-  if (!Ask("你确实要删除当前单据吗？")) return;
+  if (!AskBeforeDiscarding("你确实要删除当前单据吗？")) return;
   const std::string deleted = state_.billNo;
   Variant data1(DeleteBillRequest{state_.billYm, deleted}.Text());
   Variant data2;

@@ -6,6 +6,7 @@
 #include "protocol/bill_fields.h"
 #include "tenorprice/dialogs/select_bm.h"
 #include "tenorprice/grid_columns.h"
+#include "tenorprice/rows/bill_rows.h"
 #include "tenorprice/rows/record_copy.h"
 #include "tenorprice/tenor_price.h"
 
@@ -57,21 +58,25 @@ void TFrmTenorPrice::AppendDepartmentLines(const PacketPtr& lines, LineMode line
         "f_xsxl_xsdj", "f_fmbz", "f_tgj",  "f_jyztbm", "f_jyztmc", "f_sphh", "f_sl"}) {
     c.Copy(f);
   }
-  c.Copy("f_yzhjj", "f_zhjj")
-      .Copy("f_yxsdj", "f_xsdj")
-      .Copy("f_yhyj", "f_hyj")
-      .Copy("f_yzdsj", "f_zdsj")
-      .Copy("f_yxdsl", "f_xdsl")
-      .Copy("f_yxljg", "f_xsxl_xsdj")
-      .Copy("f_ytgj", "f_tgj")
-      .Copy("f_yqsrq", "f_qsrq")
-      .Copy("f_yjsrq", "f_jsrq")
-      .CopyReplacing("f_yxc", "f_xc", -1, 0);
   if (lineMode == LineMode::New) {
+    // A line fresh from the server starts from the values in effect.
+    c.Copy("f_yzhjj", "f_zhjj")
+        .Copy("f_yxsdj", "f_xsdj")
+        .Copy("f_yhyj", "f_hyj")
+        .Copy("f_yzdsj", "f_zdsj")
+        .Copy("f_yxdsl", "f_xdsl")
+        .Copy("f_yxljg", "f_xsxl_xsdj")
+        .Copy("f_ytgj", "f_tgj")
+        .Copy("f_yqsrq", "f_qsrq")
+        .Copy("f_yjsrq", "f_jsrq")
+        .CopyReplacing("f_yxc", "f_xc", -1, 0);
     c.Fill("f_xc", Variant(state_.memberCardLimit))
         .Fill("f_qsrq", Variant(dtpqs->Date()))
         .Fill("f_jsrq", Variant(dtpjs->Date()));
   } else {
+    // A stored line keeps the values it had when it entered the bill: its own current
+    // values are this bill's prices, not what was in effect before them.
+    for (const char* f : rows::PreviousLineFields()) c.Copy(f);
     c.Copy("f_xc").Copy("f_qsrq").Copy("f_jsrq");
   }
   c.AppendTo(cdslsdzb);
@@ -102,12 +107,13 @@ void TFrmTenorPrice::DuplicateDepartmentLine() {
   state_.modified = true;
   acg_bm->SetCurrent(acg_bm->Col(), row + 1, false);
   ShowOriginalPriceRow(row + 1, 0);
+  ResetPriceHistory();  // the lines below moved: earlier steps name other lines now
 }
 
 void TFrmTenorPrice::DeleteDepartmentLine() {
   const int row = acg_bm->Row();
   if (row < dept::kFirstLine || acg_bm->Cell(dept::kCode, row).empty()) return;
-  if (!Ask("你确实要删除当前行吗？")) return;
+  if (!AskBeforeDiscarding("你确实要删除当前行吗？")) return;
   acg_bm->RemoveRows(row, 1);
   acg_bm->InsertRows(acg_bm->LastBodyRow() + 1, 1);
   int r = dept::kFirstLine;
@@ -116,6 +122,7 @@ void TFrmTenorPrice::DeleteDepartmentLine() {
   }
   ShowOriginalPriceRow(acg_bm->Row(), 0);
   state_.modified = true;
+  ResetPriceHistory();
 }
 
 }  // namespace zid

@@ -8,6 +8,7 @@
 #include "dialogs/hint.h"
 #include "protocol/bill_array.h"
 #include "tenorprice/dialogs/cl_hint.h"
+#include "tenorprice/rows/bill_rows.h"
 #include "tenorprice/tenor_price.h"
 
 namespace zid {
@@ -15,6 +16,7 @@ namespace zid {
 bool TFrmTenorPrice::PassPolicies(BusyWindow& busy, std::unique_ptr<TFrmClHint>& dialog,
                                   bool savedNow) {
   dialog = std::make_unique<TFrmClHint>(this, *Context().coordinator);
+  dialog->FieldTitle = [this](std::string_view field) { return GridTitleOf(field); };
   bool clear = false;
   try {
     clear = dialog->CheckPolicies(state_.params.serverDate, state_.billYm, Context().operatorCode,
@@ -28,6 +30,20 @@ bool TFrmTenorPrice::PassPolicies(BusyWindow& busy, std::unique_ptr<TFrmClHint>&
   if (clear) return true;
   busy.Hide();
   return dialog->ShowModal() == mrOk;
+}
+
+// The goods grid's title of a field, else the department grid's; only columns the user may
+// see have titles (the hidden ones carry numbers or field names).
+std::string TFrmTenorPrice::GridTitleOf(std::string_view field) const {
+  const std::pair<const TAdvColumnGrid*, std::span<const rows::ColumnField>> grids[] = {
+      {acg_sp, rows::GoodsColumns()}, {acg_bm, rows::DeptLineColumns()}};
+  for (const auto& [grid, columns] : grids) {
+    for (const rows::ColumnField& c : columns) {
+      if (c.field && EqualsIgnoreCase(c.field, field) && grid->Column(c.col).tag == 0)
+        return grid->Column(c.col).header;
+    }
+  }
+  return {};
 }
 
 void TFrmTenorPrice::ExecutePath() {

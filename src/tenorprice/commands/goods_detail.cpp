@@ -70,6 +70,7 @@ void TFrmTenorPrice::ShowGoodsDetail(const std::string& code, int row) {
   acg_bm->SetCurrent(bmCol, std::min(bmRow, acg_bm->LastBodyRow()), false);
   ShowOriginalPriceRow(acg_bm->Row(), row);
   acg_bm->EndUpdate();
+  ResetPriceHistory();  // Ctrl+Z never reaches into another goods' lines
 }
 
 std::string TFrmTenorPrice::BillNoText() const {
@@ -77,12 +78,17 @@ std::string TFrmTenorPrice::BillNoText() const {
 }
 
 // The lines go back to the goods the grid shows. The server's ordering number, tax rate and
-// goods number have no column: each line keeps those of the line it was (a duplicated line,
-// its source's), so that visiting a goods line changes nothing of what the bill holds.
+// goods number have no column, and the previous values are never edited: each line keeps
+// those of the line it was (a duplicated line, its source's), so that visiting a goods line
+// changes nothing of what the bill holds and a stored bill keeps its lines' history.
 void TFrmTenorPrice::StoreDeptLines() {
   const std::string code = state_.detailGoods;
   if (code.empty()) return;
-  static const rows::CarriedFields carried{"f_bmbm", dept::kCode, {"f_plxh", "f_sl", "f_sphh"}};
+  static const rows::CarriedFields carried = [] {
+    rows::CarriedFields c{"f_bmbm", dept::kCode, {"f_plxh", "f_sl", "f_sphh"}};
+    for (const char* f : rows::PreviousLineFields()) c.fields.push_back(f);
+    return c;
+  }();
   rows::StoreGoodsRecords(*acg_bm, kDeptStored, cdslsdzb, rows::DeptLineColumns(), code,
                           {{"f_djh", Variant(BillNoText())}, {"f_spbm", Variant(code)}}, &carried);
 }

@@ -61,7 +61,7 @@ void TFrmTenorPrice::DeleteGoodsLine() {
   const int row = acg_sp->Row();
   const std::string code = acg_sp->Cell(sp::kCode, row);
   if (row < 1 || code.empty()) return;
-  if (!Ask("你确实要删除当前行商品定价吗？")) return;
+  if (!AskBeforeDiscarding("你确实要删除当前行商品定价吗？")) return;
   for (ClientDataSet* ds : {&cdslsdzb, &cdstm, &cdskb, &cdssx, &cdsgys})
     rows::DropGoodsRows(code, *ds);
   {

@@ -70,4 +70,23 @@ void TFrmTenorPrice::N7Click() {
   EnterGoods(EntryRow(), code);
 }
 
+void TFrmTenorPrice::tv_goodsKeyDown(KeyCode& key, ShiftState /*shift*/) {
+  if (key != VK_RETURN) return;
+  key = 0;
+  TreeNode* node = tv_goods->Selected();
+  if (!node || !node->Parent()) return;
+  if (node->ImageIndex() == 1) {
+    tv_goodsDblClick();
+  } else {
+    tv_goods->Expand(*node);
+  }
+}
+
+// Only while the menu command may run: a bill outside the operator's range takes no goods.
+void TFrmTenorPrice::tv_goodsDblClick() {
+  const TreeNode* node = tv_goods->Selected();
+  if (!node || node->ImageIndex() != 1 || !N7->Enabled() || !N7->Visible()) return;
+  N7Click();
+}
+
 }  // namespace zid

@@ -47,7 +47,7 @@ void TFrmTenorPrice::LookupGoodsAt(int row, int col) {
 void TFrmTenorPrice::acg_spKeyPress(char32_t& key) {
   state_.modified = true;
   const bool digit = key >= U'0' && key <= U'9';
-  if (acg_sp->Col() == sp::kCode && !digit && key != 8 && key != U'\r') key = 0;
+  if (acg_sp->Col() == sp::kCode && !digit && key != 8 && key != U'\r') RefuseKey(*acg_sp, key);
 }
 
 // Leaving the code, number or name cell of a row without a line number enters the code

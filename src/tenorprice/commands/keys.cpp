@@ -112,7 +112,7 @@ void TFrmTenorPrice::FocusKey(int digit) {
 }
 
 void TFrmTenorPrice::btnExitClick() {
-  if (Ask("你确认要退出" + Title() + "吗？", "提问")) Close();
+  if (AskBeforeDiscarding("你确认要退出" + Title() + "吗？", "提问")) Close();
 }
 
 void TFrmTenorPrice::btnhandClick() {

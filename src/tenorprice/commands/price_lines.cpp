@@ -78,6 +78,7 @@ void TFrmTenorPrice::acg_bmCanEditCell(int row, int col, bool& canEdit) const {
 void TFrmTenorPrice::acg_bmCellChanging(int oldRow, int oldCol, int newRow, int newCol,
                                         bool& allow) {
   ValidatePriceCell(oldRow, oldCol);
+  RecordPriceEdit();  // the cell and what follows from it: one step for Ctrl+Z
   if (newRow != oldRow || newCol != oldCol) ShowOriginalPriceRow(newRow, 0);
   if (newRow == oldRow) return;
   const StringGrid& g = *acg_bm;

@@ -116,6 +116,7 @@ void TFrmTenorPrice::SaveBill() {
   StoreBarcodes();
   StoreBundles();
   StoreSuppliers();
+  ResetPriceHistory();  // Ctrl+Z never reaches back behind a save
   LineDates dates(cdslsdzb, start, end);
   StoreBillHeader(number);
   StoreGoodsLines(number);

@@ -67,6 +67,7 @@ TFrmTjlx::TFrmTjlx(Form* owner) : Form("FrmTjlx", owner) {
   btnNoPeriod = &AddButton(*this, "btnNoPeriod", "无档期(&C)", "取消类型及档期", 120, mrNo);
   btnReturn = &AddButton(*this, "btnReturn", "返回(&E)", "返回原状态", 224, mrCancel);
   btnReturn->SetCancel(true);
+  btnOk->SetDefault(true);  // Enter takes the chosen type and period
 
   cbtjlx->OnChange = [this](Control&) { cbtjlxChange(); };
   cbtjdq->OnChange = [this](Control&) { cbtjdqChange(); };

@@ -43,10 +43,16 @@ std::string Named(std::string_view value,
   return {};
 }
 
-// A column per field of the rows, as wide as its values usually are.
-int ColumnWidth(const FieldDef& f) {
-  if (f.type != FieldType::Text) return 72;
-  return std::clamp(f.size * 7, 48, 180);
+constexpr int kCellPadding = 12, kWidestColumn = 320, kRowsMeasured = 200;
+
+// A column as wide as its title and the values it shows (the first rows of them).
+int ColumnWidth(const DataSetSource& source, const std::string& field, const std::string& title,
+                const Font& font) {
+  int width = Ui().TextWidth(font, title);
+  const int rows = std::min(source.RecordCount(), kRowsMeasured);
+  for (int r = 0; r < rows; ++r)
+    width = std::max(width, Ui().TextWidth(font, source.CellText(r, field)));
+  return std::clamp(width + kCellPadding, 36, kWidestColumn);
 }
 
 // What the user is told when a report could not go to the printer.
@@ -210,7 +216,31 @@ bool TFrmClHint::CheckPolicies(const std::string& date, const std::string& billY
   if (cdscl.IsEmpty()) return true;
   btnok->SetEnabled(!blocking);
   cdscl.First();
+  FitToTabs();
   return false;
+}
+
+void TFrmClHint::FitToTabs() {
+  constexpr int kDesignWidth = 541, kDesignHeight = 359, kFrame = 40, kRowHeight = 18,
+                kRowsShown = 16, kAroundRows = 120 + 3 + 18 + 28 + 41;
+  const auto shown = [](const DataGrid& grid) {
+    int sum = kFrame;
+    for (int c = 0; c < grid.ColumnCount(); ++c) {
+      if (grid.Column(c).visible) sum += grid.Column(c).width;
+    }
+    return sum;
+  };
+  int width = std::max(kDesignWidth, shown(*dgdView));
+  size_t rows = 0;
+  for (const auto& tab : tabs_) {
+    width = std::max(width, shown(*tab->grid));
+    rows = std::max(rows, static_cast<size_t>(tab->rows.RecordCount()));
+  }
+  const int height = std::max(
+      kDesignHeight,
+      kAroundRows + kRowHeight * (static_cast<int>(std::min<size_t>(rows, kRowsShown)) + 2));
+  const ScreenSize screen = Ui().ScreenArea();
+  SetClientSize(std::min(width, screen.width - kFrame), std::min(height, screen.height - kFrame));
 }
 
 void TFrmClHint::AddPolicyTab(const std::string& caption, const Variant& rows) {
@@ -223,7 +253,11 @@ void TFrmClHint::AddPolicyTab(const std::string& caption, const Variant& rows) {
   grid.SetColor(kWindowColor);
   grid.SetTitleColor(clGreen);
   grid.SetReadOnly(true);
-  for (const FieldDef& f : tab->rows.FieldDefs()) grid.AddColumn(f.name, f.name, ColumnWidth(f));
+  for (const FieldDef& f : tab->rows.FieldDefs()) {
+    std::string title = FieldTitle ? FieldTitle(f.name) : std::string();
+    if (title.empty()) title = f.name;
+    grid.AddColumn(f.name, title, ColumnWidth(tab->source, f.name, title, grid.GetFont()));
+  }
   grid.SetDataSource(&tab->source);
   try {
     grid.LoadColumnLayout(kSettingsFileName, LayoutSection(caption));

@@ -4,6 +4,7 @@
 // and choose the columns of. "继  续(&G)" closes with OK, and is enabled only when no
 // blocking policy found anything. The dialog lives for one save or execution.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ class TFrmClHint : public Form {
   Panel* Panel1;
   Button *btnok, *btncancel, *btnpreview, *btnprint, *btnopt;
 
+  // The title a column of a policy's rows takes for its field (the pricing window's own
+  // title for it); an empty answer, or none set, titles it by the field name.
+  std::function<std::string(std::string_view field)> FieldTitle;
+
   // Runs the policies in force on `date` for bills of `billType` against the bill; one tab
   // per policy that found rows. True when none found any (the dialog is not needed).
   bool CheckPolicies(const std::string& date, const std::string& billYm,
@@ -55,6 +60,9 @@ class TFrmClHint : public Form {
   void BuildButtons();
   void AddPolicyTab(const std::string& caption, const Variant& rows);
   void ShowActiveTab();
+  // The dialog grows from its design size until the widest tab's values fit, as far as the
+  // screen allows.
+  void FitToTabs();
   PolicyTab* ActiveTab() const;
 
   ICoorDisp& coordinator_;

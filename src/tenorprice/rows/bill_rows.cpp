@@ -38,19 +38,18 @@ constexpr ColumnField kGoods[] = {
     {sp::kWeighing, "f_jlsx", S::Weighing, W::Weighing},
 };
 
-// The prices of the line are stored as its previous ones too.
 constexpr ColumnField kDeptLines[] = {
     {dept::kLineNo, nullptr, S::LineNo, W::None},
     {dept::kCode, "f_bmbm", S::Text, W::Text},
     {dept::kName, "f_bmmc", S::Text, W::Text},
-    {dept::kSalePrice, "f_xsdj", S::Text, W::Number, "f_yxsdj"},
-    {dept::kMemberPrice, "f_hyj", S::Text, W::Number, "f_yhyj"},
-    {dept::kLowestPrice, "f_zdsj", S::Text, W::Number, "f_yzdsj"},
-    {dept::kOldStartDate, "f_yqsrq", S::Text, W::Text},
-    {dept::kOldEndDate, "f_yjsrq", S::Text, W::Text},
-    {dept::kOldPerCustomer, "f_yxdsl", S::Money, W::Number},
-    {dept::kOldLimitedPrice, "f_yxljg", S::Money, W::Number},
-    {dept::kOldCardLimit, "f_yxc", S::Text, W::Integer},
+    {dept::kSalePrice, "f_xsdj", S::Text, W::Number},
+    {dept::kMemberPrice, "f_hyj", S::Text, W::Number},
+    {dept::kLowestPrice, "f_zdsj", S::Text, W::Number},
+    {dept::kOldStartDate, "f_yqsrq", S::Text, W::None},
+    {dept::kOldEndDate, "f_yjsrq", S::Text, W::None},
+    {dept::kOldPerCustomer, "f_yxdsl", S::Money, W::None},
+    {dept::kOldLimitedPrice, "f_yxljg", S::Money, W::None},
+    {dept::kOldCardLimit, "f_yxc", S::Text, W::None},
     {dept::kPriceMode, "f_jgfs", S::PriceMode, W::PriceMode},
     {dept::kStartTime, "f_qssj", S::Text, W::Text},
     {dept::kEndTime, "f_jssj", S::Text, W::Text},
@@ -64,11 +63,14 @@ constexpr ColumnField kDeptLines[] = {
     {dept::kStartDate, "f_qsrq", S::Text, W::Text},
     {dept::kEndDate, "f_jsrq", S::Text, W::Text},
     {dept::kKind, "f_bmlx", S::Text, W::Integer},
-    {dept::kOldSupply, "f_ytgj", S::Text, W::Number},
+    {dept::kOldSupply, "f_ytgj", S::Text, W::None},
     {dept::kSupply, "f_tgj", S::Text, W::Number},
-    {dept::kLastCost, "f_zhjj", S::Text, W::Number, "f_yzhjj"},
+    {dept::kLastCost, "f_zhjj", S::Text, W::Number},
     {dept::kCategory, "f_flbm", S::Text, W::Text},
 };
+
+constexpr const char* kPreviousLine[] = {"f_yzhjj", "f_yxsdj", "f_yhyj",  "f_yzdsj", "f_yxdsl",
+                                         "f_yxljg", "f_ytgj",  "f_yqsrq", "f_yjsrq", "f_yxc"};
 
 constexpr ColumnField kBarcodes[] = {
     {tm::kGoods, "f_spbm", S::Text, W::Text},
@@ -116,6 +118,9 @@ std::span<const ColumnField> GoodsEntryColumns() {
 }
 std::span<const ColumnField> DeptLineColumns() {
   return kDeptLines;
+}
+std::span<const char* const> PreviousLineFields() {
+  return kPreviousLine;
 }
 std::span<const ColumnField> BarcodeColumns() {
   return kBarcodes;

@@ -13,8 +13,12 @@ namespace zid::rows {
 std::span<const ColumnField> GoodsColumns();
 // The same for a goods entering the bill, which leaves the weighing mode (column 29) as it is.
 std::span<const ColumnField> GoodsEntryColumns();
-// acg_bm and cdslsdzb (the goods code f_spbm and f_djh are not cells).
+// acg_bm and cdslsdzb (the goods code f_spbm and f_djh are not cells). The line's previous
+// values are shown but never stored from the cells: a line keeps those it entered the bill
+// with (PreviousLineFields).
 std::span<const ColumnField> DeptLineColumns();
+// The ten previous values of a department line.
+std::span<const char* const> PreviousLineFields();
 // The detail grids of the current goods and their data sets.
 std::span<const ColumnField> BarcodeColumns();    // acg_tm, cdstm
 std::span<const ColumnField> BundleColumns();     // acg_kb, cdskb

@@ -49,8 +49,7 @@ struct ColumnField {
   const char* field;  // null for Show::LineNo
   Show show;
   Store store;
-  // Store: a field that takes the same value too (the line's previous value); CodeName: the
-  // name's field, both ways.
+  // Store: a field that takes the same value too; CodeName: the name's field, both ways.
   const char* second = nullptr;
 };
 

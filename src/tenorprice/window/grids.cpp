@@ -193,6 +193,8 @@ void TFrmTenorPrice::BuildDepartmentGrid() {
   acg_bm->SetAlign(Align::Client);
   CommonSettings(*acg_bm);
   acg_bm->SetFixedCols(2);
+  // While the prices far right are edited, the store they are for stays in view.
+  acg_bm->SetStickyCol(dept::kName);
   acg_bm->SetFixedRows(2);
   acg_bm->SetFixedFooters(1);
   acg_bm->SetFooterColor(522476);

@@ -90,6 +90,10 @@ void TFrmTenorPrice::BindGrids() {
   tv_goods->OnExpanding = [this](TreeView&, TreeNode& node, bool& allow) {
     tv_goodsExpanding(node, allow);
   };
+  tv_goods->OnKeyDown = [this](Control&, KeyCode& key, ShiftState shift) {
+    tv_goodsKeyDown(key, shift);
+  };
+  tv_goods->OnDblClick = [this](Control&) { tv_goodsDblClick(); };
 }
 
 // The detail tabs, and sizes the user may not go below: a header row and one body row.
@@ -129,6 +133,13 @@ void TFrmTenorPrice::Warn(const std::string& text, const std::string& caption) c
 bool TFrmTenorPrice::Ask(const std::string& text, const std::string& caption) const {
   return Ui().ShowMessage({Handle(), text, caption, MsgIcon::Question, MsgButtons::YesNo}) ==
          MsgAnswer::Yes;
+}
+
+bool TFrmTenorPrice::AskBeforeDiscarding(const std::string& text,
+                                         const std::string& caption) const {
+  MessageBoxRequest request{Handle(), text, caption, MsgIcon::Question, MsgButtons::YesNo};
+  request.defaultAnswer = MsgAnswer::No;
+  return Ui().ShowMessage(request) == MsgAnswer::Yes;
 }
 
 }  // namespace zid
