@@ -71,6 +71,17 @@ void WritePrices(Server& server, const ExecuteBillRequest& r) {
   for (std::int64_t id : replaced) drop.Bind(1, id).Run();
 }
 
+// Who executes: the session's employee on a network server (the request's operator is the
+// session's, checked before), else the operator; his name as the archive has it, never as
+// the request says.
+std::pair<std::string, std::string> Executor(Server& server, const ExecuteBillRequest& r) {
+  const std::string code = server.actingEmployee.empty() ? r.op : server.actingEmployee;
+  Statement s = server.db->Prepare("select coalesce(f_zymc,'') from tbzyda where f_zybm=?");
+  s.Bind(1, code);
+  if (!s.Step()) throw Refusal("职员 " + code + " 不存在，不能执行！");
+  return {code, s.Text(0)};
+}
+
 }  // namespace
 
 bool TimeWindowsOverlap(std::string_view start1, std::string_view end1, std::string_view start2,
@@ -130,7 +141,8 @@ void ExecuteBill(Server& server, const ExecuteBillRequest& r) {
   WritePrices(server, r);
   Statement mark = db.Prepare("update " + MonthTableName(r.ym, MonthTable::Header) +
                               " set f_zxbz=1, f_zxrq=?, f_zxrbm=?, f_zxrmc=? where f_djh=?");
-  mark.BindAll(server.clock.Today(), r.op, r.opName, r.billNo).Run();
+  const auto [executor, name] = Executor(server, r);
+  mark.BindAll(server.clock.Today(), executor, name, r.billNo).Run();
   tx.Commit();
 }
 

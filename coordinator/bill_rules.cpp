@@ -1,15 +1,19 @@
 #include "coordinator/bill_rules.h"
 
 #include <cmath>
+#include <map>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "coordinator/database.h"
 #include "coordinator/goods_permissions.h"
 #include "coordinator/packet_io.h"
+#include "coordinator/schema.h"
 #include "coordinator/server.h"
 #include "platform/dates.h"
 #include "platform/errors.h"
+#include "platform/gbk.h"
 #include "platform/number_text.h"
 #include "protocol/bill_array.h"
 
@@ -23,6 +27,10 @@ constexpr std::string_view kKeyFields[] = {"f_djh",   "f_spbm",  "f_sphh", "f_bm
 
 // A refusal with many lines names the first ones and how many there are.
 constexpr size_t kMaxListed = 20;
+
+// The line's prices that only need to be numbers, by field and name.
+constexpr std::pair<std::string_view, std::string_view> kPrices[] = {
+    {"f_xsdj", "售价"}, {"f_hyj", "会员价"}, {"f_zdsj", "最低售价"}, {"f_zhjj", "进价"}};
 
 // The line's prices and limits, by field and name.
 constexpr std::pair<std::string_view, std::string_view> kAmounts[] = {
@@ -69,6 +77,13 @@ bool NumberAt(const DataPacket& p, size_t row, int field, double& out) {
   return true;
 }
 
+// The cell holds nothing: no such field, null, or blank text.
+bool Missing(const DataPacket& p, size_t row, int field) {
+  if (field < 0 || p.IsNull(row, field)) return true;
+  return IsTextType(p.Fields()[static_cast<size_t>(field)].type) &&
+         p.Text(row, field).find_first_not_of(' ') == std::string_view::npos;
+}
+
 // The cell as text: a view of a text cell (no copy for the hundred thousand lines of a
 // large bill), else its text form kept in `buffer`.
 std::string_view TextAt(const DataPacket& p, size_t row, int field, std::string& buffer) {
@@ -98,9 +113,11 @@ struct LineFields {
         start(p.FindField("f_qssj")),
         end(p.FindField("f_jssj")) {
     for (const auto& [name, what] : kAmounts) amounts.push_back(p.FindField(name));
+    for (const auto& [name, what] : kPrices) prices.push_back(p.FindField(name));
+    limited = p.FindField("f_xsxl_xsdj");
   }
-  int goods, dept, mode, from, to, start, end;
-  std::vector<int> amounts;
+  int goods, dept, mode, from, to, start, end, limited;
+  std::vector<int> amounts, prices;
 };
 
 void CheckLine(const DataPacket& p, size_t r, const LineFields& f,
@@ -123,6 +140,9 @@ void CheckLine(const DataPacket& p, size_t r, const LineFields& f,
     out.Add(where() + "的起始日期大于结束日期");
   else if (SpansTooLong(*from, *to))
     out.Add(where() + "的特价期跨度不能大于3个月");
+  // Executed without them, the line would sell at a price of 0.
+  if (Missing(p, r, f.limited)) out.Add(where() + "缺少限时限量价格");
+  if (Missing(p, r, f.mode)) out.Add(where() + "缺少价格方式");
   double mode = 0;
   const bool hasMode = NumberAt(p, r, f.mode, mode);
   if (hasMode && mode != 0 && mode != 1)
@@ -136,6 +156,58 @@ void CheckLine(const DataPacket& p, size_t r, const LineFields& f,
       out.Add(where() + "的" + std::string(kAmounts[i].second) + "不是有效的数字");
     else if (v < 0)
       out.Add(where() + "的" + std::string(kAmounts[i].second) + "不能为负数");
+  }
+  for (size_t i = 0; i < f.prices.size(); ++i) {
+    double v = 0;
+    if (NumberAt(p, r, f.prices[i], v) && !std::isfinite(v))
+      out.Add(where() + "的" + std::string(kPrices[i].second) + "不是有效的数字");
+  }
+}
+
+// Every department line prices a goods of the bill's goods lines, and no two lines share a
+// goods, department and start (date and time): which of them would be in effect is anyone's
+// guess.
+void CheckLineGoods(const DataPacket* goods, const DataPacket& lines, Findings& out) {
+  std::set<std::string, std::less<>> billGoods;
+  const int g = goods ? goods->FindField("f_spbm") : -1;
+  std::string buffer;
+  for (size_t r = 0; g >= 0 && r < goods->RowCount(); ++r)
+    billGoods.emplace(TextAt(*goods, r, g, buffer));
+  const LineFields f(lines);
+  std::map<std::string, size_t> starts;  // goods, department, start date and time: line
+  std::string b1, b2, b3, b4;
+  for (size_t r = 0; r < lines.RowCount(); ++r) {
+    const std::string_view code = TextAt(lines, r, f.goods, b1),
+                           dept = TextAt(lines, r, f.dept, b2);
+    const std::string where = "定价明细第 " + std::to_string(r + 1) + " 行（" + std::string(code) +
+                              "/" + std::string(dept) + "）";
+    if (!billGoods.contains(code))
+      out.Add(where + "的商品 " + std::string(code) + " 不在单据的商品中");
+    std::string key = std::string(code) + '\t' + std::string(dept) + '\t' +
+                      std::string(TextAt(lines, r, f.from, b3)) + '\t' +
+                      std::string(TextAt(lines, r, f.start, b4));
+    const auto [it, added] = starts.emplace(std::move(key), r);
+    if (!added)
+      out.Add(where + "与第 " + std::to_string(it->second + 1) + " 行是同一商品 " +
+              std::string(code) + "、同一部门、同一起始时间");
+  }
+}
+
+// A text of `rows` longer than its column holds, named; `slot` for the message.
+void CheckTextSizes(const DataPacket& rows, std::span<const ColumnDef> columns, int slot,
+                    Findings& out) {
+  for (const ColumnDef& c : columns) {
+    const int f = rows.FindField(c.name);
+    if (c.kind != ColKind::Text || f < 0 || !IsTextType(rows.Fields()[static_cast<size_t>(f)].type))
+      continue;
+    for (size_t r = 0; r < rows.RowCount(); ++r) {
+      if (rows.IsNull(r, f) || rows.Text(r, f).size() <= static_cast<size_t>(c.size)) continue;
+      const size_t length = GbkLength(rows.Text(r, f));
+      if (length > static_cast<size_t>(c.size))
+        out.Add("单据第 " + std::to_string(slot) + " 项第 " + std::to_string(r + 1) + " 行的 " +
+                c.name + " 长 " + std::to_string(length) + " 字节，超过了 " +
+                std::to_string(c.size) + " 字节");
+    }
   }
 }
 
@@ -214,7 +286,31 @@ void CheckBillRules(Database& db, const std::string& maker, const DataPacket* go
   if (lines) {
     const LineFields f(*lines);
     for (size_t r = 0; r < lines->RowCount(); ++r) CheckLine(*lines, r, f, categories, out);
+    CheckLineGoods(goods, *lines, out);
   }
+  out.ThrowAny();
+}
+
+void CheckBillShape(const Variant& billArray, const char* action) {
+  Findings out(action);
+  const VariantArray& a = billArray.Array();
+  if (bill::kDeptLineSlot < a.lowBound || bill::kDeptLineSlot > a.HighBound() ||
+      !billArray[bill::kDeptLineSlot].IsPacket())
+    out.Add("单据数组第 " + std::to_string(bill::kDeptLineSlot) + " 项不是数据包");
+  if (const PacketPtr header = bill::SlotPacket(billArray, bill::kHeaderSlot)) {
+    if (header->RowCount() > 1)
+      out.Add("单据表头有 " + std::to_string(header->RowCount()) + " 行（只能有一行）");
+    const int made = header->FindField("f_zdrq");
+    std::string buffer;
+    for (size_t r = 0; r < header->RowCount(); ++r)
+      if (!Missing(*header, r, made) && !Date::FromText(TextAt(*header, r, made, buffer)))
+        out.Add("单据表头的制单日期 " + std::string(TextAt(*header, r, made, buffer)) +
+                " 不是有效的日期");
+    CheckTextSizes(*header, Columns(MonthTable::Header), bill::kHeaderSlot, out);
+  }
+  for (const BillSlot& slot : DetailSlots())
+    if (const PacketPtr rows = bill::SlotPacket(billArray, slot.slot))
+      CheckTextSizes(*rows, Columns(slot.table), slot.slot, out);
   out.ThrowAny();
 }
 

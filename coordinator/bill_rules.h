@@ -20,10 +20,17 @@ void CheckKeyTexts(const Variant& billArray, const char* action);
 // rights (by code prefix, or by classification, as the window's rights check decides); in a
 // store's bill each goods must be one the store may price (its longest matching code prefix
 // allows it). Every line needs valid four-digit times, valid dates in order spanning at most
-// the start month and the two after it, price mode 0 or 1, no negative price or limit, and
-// a line of a goods category must be priced by discount rate.
+// the start month and the two after it, a limited price and a price mode 0 or 1, no
+// negative price or limit and only finite prices, a goods among the bill's goods lines and a
+// start no other line of its goods and department has; a line of a goods category must be
+// priced by discount rate.
 void CheckBillRules(Database& db, const std::string& maker, const DataPacket* goods,
                     const DataPacket* lines, const char* action);
+
+// What a stored bill must look like, whatever sent it: slot 6 holds a packet (the department
+// lines), the header has at most one row and a valid making date, and no text is longer
+// than its column holds (GBK bytes). `billArray` is an array.
+void CheckBillShape(const Variant& billArray, const char* action);
 
 // Only the goods rights of the rules above, for another employee than the maker.
 void CheckGoodsRights(Database& db, const std::string& employee, const DataPacket* goods,

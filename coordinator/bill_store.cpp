@@ -204,6 +204,7 @@ std::string StoreBill(Server& server, const std::string& ym, const std::string& 
                   lines = bill::SlotPacket(billArray, bill::kDeptLineSlot);
   if (!goods || goods->RowCount() == 0) throw Refusal("空单据不能保存！");
   CheckKeyTexts(billArray, "保存");
+  CheckBillShape(billArray, "保存");
 
   Transaction tx(db);
   EnsureMonthTables(db, ym);

@@ -1,7 +1,7 @@
 #include "coordinator/dept_rights.h"
 
-#include "coordinator/server.h"
 #include "coordinator/database.h"
+#include "coordinator/server.h"
 #include "protocol/bill_fields.h"
 
 namespace zid::coord {

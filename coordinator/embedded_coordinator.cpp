@@ -28,12 +28,13 @@ class EmbeddedCoordinator : public Counted<ICoorDisp>, public IServedCoordinator
  public:
   // A read-write coordinator queries on connections of its own; one opened for reading
   // only, or on a database in memory, queries on its single connection.
-  EmbeddedCoordinator(const std::string& path, bool forReading)
-      : queries_([path](const ServerClock* clock) { return OpenQueryConnection(path, clock); },
+  EmbeddedCoordinator(const std::string& path, bool forReading, const std::string& reader)
+      : queries_([path, reader](
+                     const ServerClock* clock) { return OpenQueryConnection(path, clock, reader); },
                  forReading || IsInMemory(path) ? 0 : kQueryConnections),
         shared_(forReading || IsInMemory(path)) {
-    server_.db = forReading ? OpenDatabaseForReading(path, &server_.clock)
-                            : OpenDatabase(path, &server_.clock);
+    server_.db = forReading ? OpenDatabaseForReading(path, &server_.clock, reader)
+                            : OpenDatabase(path, &server_.clock, reader);
   }
 
   Variant Invoke(std::int32_t dispId, std::span<Variant> args) override {
@@ -152,8 +153,8 @@ class EmbeddedCoordinator : public Counted<ICoorDisp>, public IServedCoordinator
 }  // namespace
 }  // namespace coord
 
-ComPtr<ICoorDisp> OpenCoordinator(const std::string& fileOrUrl) {
-  return ComPtr<ICoorDisp>(MakeCounted<coord::EmbeddedCoordinator>(fileOrUrl, false));
+ComPtr<ICoorDisp> OpenCoordinator(const std::string& fileOrUrl, const std::string& reader) {
+  return ComPtr<ICoorDisp>(MakeCounted<coord::EmbeddedCoordinator>(fileOrUrl, false, reader));
 }
 
 ComPtr<ICoorDisp> OpenEmbeddedCoordinator(const std::string& path) {
@@ -161,7 +162,7 @@ ComPtr<ICoorDisp> OpenEmbeddedCoordinator(const std::string& path) {
 }
 
 ComPtr<ICoorDisp> OpenEmbeddedCoordinatorForReading(const std::string& path) {
-  return ComPtr<ICoorDisp>(MakeCounted<coord::EmbeddedCoordinator>(path, true));
+  return ComPtr<ICoorDisp>(MakeCounted<coord::EmbeddedCoordinator>(path, true, "zid_reader"));
 }
 
 }  // namespace zid

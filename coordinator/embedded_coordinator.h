@@ -19,8 +19,10 @@ struct DemoOptions {
 // Opens the database a file name or a PostgreSQL URL ("postgresql://user@host/db", see
 // docs/server.md) names: a missing file is created, a database without our schema gets it,
 // an older schema is upgraded. Throws zid::Error with a clear message when it cannot (e.g.
-// a database made by a newer version, a server that cannot be reached).
-ComPtr<ICoorDisp> OpenCoordinator(const std::string& fileOrUrl);
+// a database made by a newer version, a server that cannot be reached). On PostgreSQL the
+// windows' statements run on connections that log in as the role `reader`.
+ComPtr<ICoorDisp> OpenCoordinator(const std::string& fileOrUrl,
+                                  const std::string& reader = "zid_reader");
 // The same; the name it has always had.
 ComPtr<ICoorDisp> OpenEmbeddedCoordinator(const std::string& path);
 

@@ -1,7 +1,7 @@
 #include "coordinator/goods_permissions.h"
 
-#include "coordinator/server.h"
 #include "coordinator/database.h"
+#include "coordinator/server.h"
 
 namespace zid::coord {
 namespace {

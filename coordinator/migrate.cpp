@@ -1,7 +1,11 @@
 #include "coordinator/migrate.h"
 
+#include <cctype>
+#include <map>
+#include <set>
 #include <vector>
 
+#include "coordinator/packet_io.h"
 #include "coordinator/pg_db.h"
 #include "coordinator/reading.h"
 #include "coordinator/schema.h"
@@ -40,6 +44,11 @@ std::vector<SourceColumn> SourceColumns(Database& source, const std::string& tab
   return out;
 }
 
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 std::string Quoted(const std::string& name) {
   std::string out = "\"";
   for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -66,6 +75,30 @@ void BindNumber(Statement& out, int index, Statement& in, int col, std::string_v
     throw Error("'" + in.Text(col) + "' 不是数字");
 }
 
+// The target's tables of schema zid and their columns, lower case: the only names a copy
+// may write to.
+using TargetTables = std::map<std::string, std::set<std::string>>;
+
+TargetTables ReadTargetTables(Database& target) {
+  TargetTables out;
+  Statement s = target.Prepare(
+      "select table_name, column_name from information_schema.columns where table_schema='zid'");
+  while (s.Step()) out[Lower(s.Text(0))].insert(Lower(s.Text(1)));
+  return out;
+}
+
+// The source's tables and columns, every one checked against the target's before anything
+// is written: a name of the file never reaches a statement unless it is one of ours.
+void CheckSourceNames(Database& source, const TargetTables& target) {
+  for (const std::string& table : SourceTables(source)) {
+    const auto it = target.find(Lower(table));
+    if (it == target.end()) throw Error("表 " + table + " 不是本系统的表，不能迁移");
+    for (const SourceColumn& c : SourceColumns(source, table))
+      if (!it->second.contains(Lower(c.name)))
+        throw Error("表 " + table + " 的列 " + c.name + " 不是本系统的列，不能迁移");
+  }
+}
+
 std::int64_t CopyTable(Database& source, Database& target, const std::string& table) {
   const std::vector<SourceColumn> columns = SourceColumns(source, table);
   std::string select = "select ";
@@ -73,11 +106,11 @@ std::int64_t CopyTable(Database& source, Database& target, const std::string& ta
   for (const SourceColumn& c : columns) {
     select += (names.empty() ? "" : ", ") + Quoted(c.name);
     if (c.numeric) select += ", typeof(" + Quoted(c.name) + ")";
-    names.push_back(c.name);
+    names.push_back(Quoted(Lower(c.name)));
   }
-  target.Exec("delete from " + table);
+  target.Exec("delete from zid." + Quoted(Lower(table)));
   Statement in = source.Prepare(select + " from " + Quoted(table));
-  Statement out = target.PrepareInsert(table, names);
+  Statement out = target.PrepareInsert("zid." + Quoted(Lower(table)), names);
   std::int64_t rows = 0;
   while (in.Step()) {
     ++rows;
@@ -103,11 +136,25 @@ std::int64_t CopyTable(Database& source, Database& target, const std::string& ta
   return rows;
 }
 
+// The year-months of a database's tbZidMonth, each checked: they become parts of table names.
+std::vector<std::string> Months(Database& db, const std::string& whose) {
+  std::vector<std::string> months;
+  Statement s = db.Prepare("select f_ny from tbZidMonth order by f_ny");
+  while (s.Step()) {
+    std::string ym = s.Text(0);
+    try {
+      coord::CheckYearMonth(ym);
+    } catch (const Error&) {
+      throw Error(whose + " 的 tbZidMonth 中的月份 '" + ym + "' 不是年月，不能迁移");
+    }
+    months.push_back(std::move(ym));
+  }
+  return months;
+}
+
 // The target's own months go whole, tables and all, before the file's arrive.
 void DropMonths(Database& target) {
-  std::vector<std::string> months;
-  Statement s = target.Prepare("select f_ny from tbZidMonth");
-  while (s.Step()) months.push_back(s.Text(0));
+  const std::vector<std::string> months = Months(target, target.Name());
   for (const std::string& ym : months)
     for (int t = 0; t <= static_cast<int>(coord::MonthTable::Stock); ++t)
       target.Exec("drop table if exists " +
@@ -135,24 +182,26 @@ MigrationResult MigrateToPostgres(const std::string& from, const std::string& to
     throw Error("迁移的目标应是 PostgreSQL 数据库（postgresql://...）");
   coord::ServerClock clock;
   auto source = coord::OpenDatabaseForReading(from, &clock);
-  {
-    coord::PgDb probe(to);
-    if (probe.StoredSchemaVersion() != 0 && !replace)
-      throw Error(probe.Name() + " 中已有本系统的数据；要用 " + from +
-                  " 的数据替换它们，请加 --replace");
-  }
-  auto target = coord::OpenDatabase(to, &clock);
   Transaction reading(*source, Transaction::kRead);
-  Transaction writing(*target);
-  DropMonths(*target);
-  Statement months = source->Prepare("select f_ny from tbZidMonth order by f_ny");
-  while (months.Step()) coord::EnsureMonthTables(*target, months.Text(0));
+  const std::vector<std::string> sourceMonths = Months(*source, from);
+  coord::PgDb target(to);
+  // The schema is made or upgraded within the copy's transaction (PostgreSQL's DDL is
+  // transactional): on any failure the target stays exactly as it was.
+  Transaction writing(target);
+  if (target.StoredSchemaVersion() != 0 && !replace)
+    throw Error(target.Name() + " 中已有本系统的数据；要用 " + from +
+                " 的数据替换它们，请加 --replace");
+  coord::MigrateToCurrent(target);
+  target.GrantReader();
+  DropMonths(target);
+  for (const std::string& ym : sourceMonths) coord::EnsureMonthTables(target, ym);
+  CheckSourceNames(*source, ReadTargetTables(target));
   MigrationResult result;
   for (const std::string& table : SourceTables(*source)) {
-    result.rows += CopyTable(*source, *target, table);
+    result.rows += CopyTable(*source, target, table);
     ++result.tables;
   }
-  ContinueIdentities(*target);
+  ContinueIdentities(target);
   writing.Commit();
   return result;
 }

@@ -14,18 +14,22 @@ bool IsPostgresUrl(std::string_view fileOrUrl) {
   return fileOrUrl.starts_with("postgresql://") || fileOrUrl.starts_with("postgres://");
 }
 
-std::unique_ptr<Database> OpenDatabase(const std::string& target, const ServerClock* clock) {
-  std::unique_ptr<Database> db;
+std::unique_ptr<Database> OpenDatabase(const std::string& target, const ServerClock* clock,
+                                       const std::string& reader) {
   if (IsPostgresUrl(target)) {
-    db = std::make_unique<PgDb>(target);
-  } else {
-    db = std::make_unique<SqliteDb>(target);
-    // WAL lets readers and the writer overlap; mapping the file spares a system call per
-    // page read.
-    db->Exec(
-        "pragma journal_mode=wal; pragma synchronous=normal; pragma mmap_size=268435456; "
-        "pragma cache_size=-32768");
+    auto pg = std::make_unique<PgDb>(target);
+    pg->UseReader(reader);
+    MigrateToCurrent(*pg);
+    pg->GrantReader();
+    pg->UseClock(clock);
+    return pg;
   }
+  std::unique_ptr<Database> db = std::make_unique<SqliteDb>(target);
+  // WAL lets readers and the writer overlap; mapping the file spares a system call per page
+  // read.
+  db->Exec(
+      "pragma journal_mode=wal; pragma synchronous=normal; pragma mmap_size=268435456; "
+      "pragma cache_size=-32768");
   MigrateToCurrent(*db);
   db->UseClock(clock);
   return db;
@@ -44,10 +48,11 @@ std::unique_ptr<Database> OpenEmptyDatabase(const std::string& target, const Ser
   return OpenDatabase(target, clock);
 }
 
-std::unique_ptr<Database> OpenQueryConnection(const std::string& target, const ServerClock* clock) {
+std::unique_ptr<Database> OpenQueryConnection(const std::string& target, const ServerClock* clock,
+                                              const std::string& reader) {
   std::unique_ptr<Database> db;
   if (IsPostgresUrl(target))
-    db = std::make_unique<PgDb>(target);
+    db = std::make_unique<PgDb>(target, PgDb::AsReader{reader});
   else
     db = std::make_unique<SqliteDb>(target, SqliteDb::Access::kReadOnly);
   db->UseClock(clock);

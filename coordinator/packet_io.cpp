@@ -1,7 +1,7 @@
 #include "coordinator/packet_io.h"
 
-#include "coordinator/server.h"
 #include "coordinator/database.h"
+#include "coordinator/server.h"
 #include "platform/dates.h"
 #include "platform/number_text.h"
 

@@ -11,13 +11,42 @@ namespace zid::coord {
 namespace {
 
 // Session settings every connection starts with. The checks on client statements read SQL
-// the way standard_conforming_strings reads it; doubles come back exactly.
+// the way standard_conforming_strings reads it; doubles come back exactly. The reader finds
+// nothing outside our schema but the server's own catalog, whose every relation is pg_*.
 constexpr const char* kSessionSettings =
-    "set search_path to zid, public; set client_encoding to 'UTF8'; "
+    "set client_encoding to 'UTF8'; "
     "set standard_conforming_strings to on; set extra_float_digits to 1; "
     "set statement_timeout to 0; set lock_timeout to 5000; "
     "set default_transaction_isolation to 'read committed'; "
-    "set client_min_messages to warning; set application_name to 'zid-coordinator'";
+    "set client_min_messages to warning";
+constexpr const char* kOwnerPath = "set search_path to zid, public";
+constexpr const char* kReaderPath = "set search_path to zid";
+
+// Connects with the parameters of `url`, as `asUser` (without the URL's password) if given.
+PGconn* Connect(const std::string& url, const std::string* asUser) {
+  if (!asUser) return PQconnectdb(url.c_str());
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(url.c_str(), &error);
+  if (!options) {
+    std::string why = error ? error : "";
+    PQfreemem(error);
+    throw Error("数据库地址无法解读：" + why);
+  }
+  std::vector<const char*> keys, values;
+  for (const PQconninfoOption* o = options; o->keyword; ++o) {
+    const std::string_view key = o->keyword;
+    if (!o->val || key == "user" || key == "password") continue;
+    keys.push_back(o->keyword);
+    values.push_back(o->val);
+  }
+  keys.push_back("user");
+  values.push_back(asUser->c_str());
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+  PQconninfoFree(options);
+  return conn;
+}
 
 void IgnoreNotice(void*, const char*) {}
 
@@ -113,12 +142,15 @@ std::string UserText(std::string_view state, std::string_view primary, const cha
     if (primary.starts_with("syntax error at or near"))
       return "near \"" + near + "\": syntax error";
   }
-  if (state.starts_with("08") || state == "57P01" || state == "57P02" || state == "57P03")
-    return "与数据库的连接已断开：" + std::string(primary);
+  if (IsConnectionState(state)) return "与数据库的连接已断开：" + std::string(primary);
   return std::string(primary);
 }
 
 }  // namespace
+
+bool IsConnectionState(std::string_view state) {
+  return state.starts_with("08") || state == "57P01" || state == "57P02" || state == "57P03";
+}
 
 std::string RedactedUrl(std::string_view url) {
   // postgresql://user:secret@host/db -> postgresql://user@host/db
@@ -139,13 +171,26 @@ std::string RedactedUrl(std::string_view url) {
   return out;
 }
 
-PgDb::PgDb(const std::string& url, Access access) : name_(RedactedUrl(url)) {
-  conn_ = PQconnectdb(url.c_str());
+PgDb::PgDb(const std::string& url, Access access) : url_(url), name_(RedactedUrl(url)) {
+  Open(url, nullptr, access);
+}
+
+PgDb::PgDb(const std::string& url, const AsReader& reader)
+    : url_(url), name_(RedactedUrl(url)), isReader_(true), readerRole_(reader.role) {
+  Open(url, &readerRole_, Access::kReadOnly);
+}
+
+void PgDb::Open(const std::string& url, const std::string* asUser, Access access) {
+  access_ = access;
+  conn_ = Connect(url, asUser);
   if (PQstatus(conn_) != CONNECTION_OK) {
     std::string why = PQerrorMessage(conn_);
     while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
     PQfinish(conn_);
     conn_ = nullptr;
+    if (asUser)
+      throw Error("不能以只读角色 " + *asUser + " 连接数据库 " + name_ + "：" + why +
+                  "（该角色要能登录，见 docs/server.md）");
     throw Error("不能连接数据库 " + name_ + "：" + why);
   }
   PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
@@ -155,8 +200,7 @@ PgDb::PgDb(const std::string& url, Access access) : name_(RedactedUrl(url)) {
     throw Error("数据库 " + name_ + " 的 PostgreSQL 版本过低，需要 13 或更高版本");
   }
   try {
-    Exec(kSessionSettings);
-    if (access == Access::kReadOnly) Exec("set default_transaction_read_only to on");
+    StartSession();
   } catch (...) {
     PQfinish(conn_);
     conn_ = nullptr;
@@ -164,11 +208,60 @@ PgDb::PgDb(const std::string& url, Access access) : name_(RedactedUrl(url)) {
   }
 }
 
+void PgDb::StartSession() {
+  Exec(kSessionSettings);
+  Exec(isReader_ ? kReaderPath : kOwnerPath);
+  // The URL may name the connections (a test picks its own server's so); else ours.
+  const char* app = PQparameterStatus(conn_, "application_name");
+  if (!app || !*app) Exec("set application_name to 'zid-coordinator'");
+  if (access_ == Access::kReadOnly) Exec("set default_transaction_read_only to on");
+}
+
+void PgDb::Reconnect() {
+  // Never inside a transaction: its work went with the old connection, and the rest of it
+  // must fail rather than run (or commit) on a new one.
+  if (inTransaction_) return;
+  // A backend that was terminated has said so and closed the socket: reading what waits
+  // there finds it before a statement is sent into the void.
+  if (PQstatus(conn_) == CONNECTION_OK) PQconsumeInput(conn_);
+  if (PQstatus(conn_) != CONNECTION_BAD) return;
+  // Statements prepared on the old connection are gone with it.
+  prepared_.clear();
+  PQreset(conn_);
+  if (PQstatus(conn_) != CONNECTION_OK) {
+    std::string why = PQerrorMessage(conn_);
+    while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+    throw PgError("与数据库的连接已断开：" + why, "08006");
+  }
+  StartSession();
+}
+
+void PgDb::Restart() {
+  depth_ = 0;
+  inTransaction_ = false;
+  prepared_.clear();
+  PQreset(conn_);
+  if (PQstatus(conn_) == CONNECTION_OK) StartSession();
+}
+
+void PgDb::UseReader(std::string role) {
+  if (role == readerRole_) return;
+  readerRole_ = std::move(role);
+  reader_.reset();
+}
+
+PgDb& PgDb::Reader() {
+  if (!reader_) reader_ = std::make_unique<PgDb>(url_, AsReader{readerRole_});
+  reader_->UseClock(clock_);
+  return *reader_;
+}
+
 PgDb::~PgDb() {
   PQfinish(conn_);
 }
 
 PgResult PgDb::RawExec(std::string_view sql) {
+  Reconnect();
   return PgResult(PQexec(conn_, std::string(sql).c_str()));
 }
 
@@ -202,6 +295,7 @@ PgResult PgDb::Run(const std::string& sql, const std::vector<std::string>& value
   std::vector<const char*> params(values.size());
   for (size_t i = 0; i < values.size(); ++i) params[i] = nulls[i] ? nullptr : values[i].c_str();
   const int n = static_cast<int>(values.size());
+  Reconnect();
   // A statement seen before on this connection is prepared once and run by name after.
   auto it = prepared_.find(sql);
   if (it == prepared_.end()) {
@@ -231,11 +325,26 @@ bool PgDb::TableExists(std::string_view name) {
 }
 
 void PgDb::Begin(TxKind kind) {
+  // Inside a transaction (migrate makes the schema within its copy's), a savepoint.
+  if (depth_ > 0) {
+    Exec("savepoint zid_tx" + std::to_string(depth_));
+    ++depth_;
+    return;
+  }
   Exec(kind == TxKind::kWrite ? "begin" : "begin isolation level repeatable read read only");
+  depth_ = 1;
+  inTransaction_ = true;
 }
 
 void PgDb::Commit() {
+  if (depth_ > 1) {
+    --depth_;
+    Exec("release savepoint zid_tx" + std::to_string(depth_));
+    return;
+  }
   const PgResult r = RawExec("commit");
+  depth_ = 0;
+  inTransaction_ = false;
   Check(r.get(), "commit");
   // A transaction that failed earlier ends in a rollback, which COMMIT reports as success.
   if (std::strcmp(PQcmdStatus(r.get()), "COMMIT") != 0)
@@ -243,7 +352,17 @@ void PgDb::Commit() {
 }
 
 void PgDb::Rollback() noexcept {
-  PQclear(PQexec(conn_, "rollback"));
+  if (depth_ > 1) {
+    --depth_;
+    const std::string name = "zid_tx" + std::to_string(depth_);
+    if (PQstatus(conn_) == CONNECTION_OK)
+      PQclear(
+          PQexec(conn_, ("rollback to savepoint " + name + "; release savepoint " + name).c_str()));
+    return;
+  }
+  depth_ = 0;
+  inTransaction_ = false;
+  if (PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "rollback"));
 }
 
 void PgDb::LockForWriting(std::string_view name) {

@@ -1,9 +1,11 @@
 #pragma once
 // The storage on a PostgreSQL database (15, through libpq): our tables live in the schema
 // "zid"; text columns are citext (letter case ignored as the windows expect, byte order);
-// client statements run in a read-only transaction under the role zid_reader. Statements
-// run with text parameters and results; one that runs a second time on a connection is
-// prepared there for good. Rows in bulk go in with COPY.
+// client statements run in a read-only transaction on a connection that logs in as the
+// reader role (zid_reader unless told otherwise), which owns nothing and may only read.
+// Statements run with text parameters and results; one that runs a second time on a
+// connection is prepared there for good. Rows in bulk go in with COPY. A connection found
+// broken fails that call and is opened again for the next.
 
 #include <libpq-fe.h>
 
@@ -18,9 +20,11 @@
 
 namespace zid::coord {
 
-// Our schema and the role that client statements run as.
+// Our schema and the role that client statements log in as by default.
 inline constexpr const char* kPgSchema = "zid";
 inline constexpr const char* kPgReaderRole = "zid_reader";
+// The SQLSTATE of a failure that broke the connection itself.
+bool IsConnectionState(std::string_view state);
 // How long a statement waits for a lock held by another transaction before it gives up.
 inline constexpr int kPgLockMilliseconds = 5000;
 
@@ -77,11 +81,22 @@ class PgDb : public Database {
   enum class Access { kReadWrite, kReadOnly };
   // Connects; raises Error naming the database (never its password) when it cannot.
   explicit PgDb(const std::string& url, Access access = Access::kReadWrite);
+  // Connects to the database `url` names as the role `reader` (its password from ~/.pgpass
+  // or libpq's other means, never the URL's), for client statements only.
+  struct AsReader {
+    std::string role;
+  };
+  PgDb(const std::string& url, const AsReader& reader);
   ~PgDb() override;
   PgDb(const PgDb&) = delete;
   PgDb& operator=(const PgDb&) = delete;
 
   PGconn* Handle() const { return conn_; }
+  // Drops the session (and its transaction) for a fresh one on a new connection.
+  void Restart();
+  // The role whose connections run the client statements of this one.
+  void UseReader(std::string role);
+  const std::string& ReaderRole() const { return readerRole_; }
 
   Backend Kind() const override { return Backend::kPostgres; }
   std::string Name() const override { return name_; }
@@ -102,6 +117,9 @@ class PgDb : public Database {
   bool HasForeignTables() override;
   void ExecSchema(std::string_view ddl) override;
   void MarkSchema(int version) override;
+  // Gives the reader role (when it exists) what it may use: every table of ours but the
+  // private ones, and our functions.
+  void GrantReader();
 
   // Runs `sql` (with $n parameters) with text parameters; for PgStatement.
   PgResult Run(const std::string& sql, const std::vector<std::string>& values,
@@ -119,10 +137,22 @@ class PgDb : public Database {
     bool ready = false;
   };
   PgResult RawExec(std::string_view sql);
-  void DropSchemaCaches();
+  void Open(const std::string& url, const std::string* asUser, Access access);
+  void StartSession();
+  // Opens the connection again when the last call found it broken.
+  void Reconnect();
+  // The reader's connection that runs this one's client statements.
+  PgDb& Reader();
+  PacketPtr RunAsReader(std::string_view sql, const QueryLimits& limits);
 
   PGconn* conn_ = nullptr;
-  std::string name_;
+  std::string url_, name_;
+  Access access_ = Access::kReadWrite;
+  bool isReader_ = false;
+  bool inTransaction_ = false;
+  int depth_ = 0;  // transactions begun and not ended; past the first, savepoints
+  std::string readerRole_ = kPgReaderRole;
+  std::unique_ptr<PgDb> reader_;
   const ServerClock* clock_ = nullptr;
   std::map<std::string, Prepared, std::less<>> prepared_;  // by statement text
   struct ColumnKey {

@@ -6,153 +6,14 @@
 #include <set>
 #include <vector>
 
+#include "coordinator/pg_tree_check.h"
+#include "coordinator/private_tables.h"
 #include "coordinator/query_guard.h"
-#include "coordinator/sql_dialect.h"
 #include "coordinator/sql_tokens.h"
 #include "platform/errors.h"
 
 namespace zid::coord {
 namespace {
-
-// Sorted, lower case: ordinary number, text, date, aggregate, window and JSON functions and
-// ours. Not on it: whatever reads files or settings, sleeps, writes (sequences, large
-// objects), runs SQL given as text, or reaches other servers.
-constexpr std::string_view kAllowedFunctions[] = {
-    "abs",
-    "acos",
-    "age",
-    "array_agg",
-    "array_length",
-    "array_position",
-    "array_to_string",
-    "ascii",
-    "asin",
-    "atan",
-    "atan2",
-    "avg",
-    "bit_length",
-    "bool_and",
-    "bool_or",
-    "btrim",
-    "cardinality",
-    "cbrt",
-    "ceil",
-    "ceiling",
-    "char_length",
-    "character_length",
-    "chr",
-    "concat",
-    "concat_ws",
-    "cos",
-    "cot",
-    "count",
-    "cume_dist",
-    "date_part",
-    "date_trunc",
-    "decode",
-    "degrees",
-    "dense_rank",
-    "div",
-    "encode",
-    "every",
-    "exp",
-    "first_value",
-    "floor",
-    "format",
-    "gcd",
-    "generate_series",
-    "initcap",
-    "isfinite",
-    "json_agg",
-    "json_array_length",
-    "json_build_array",
-    "json_build_object",
-    "json_extract_path_text",
-    "json_object_agg",
-    "jsonb_agg",
-    "jsonb_build_array",
-    "jsonb_build_object",
-    "jsonb_extract_path_text",
-    "lag",
-    "last_value",
-    "lcm",
-    "lead",
-    "left",
-    "len",
-    "length",
-    "ln",
-    "log",
-    "log10",
-    "lower",
-    "lpad",
-    "ltrim",
-    "make_date",
-    "make_time",
-    "max",
-    "md5",
-    "min",
-    "mod",
-    "now",
-    "nth_value",
-    "ntile",
-    "num_nonnulls",
-    "num_nulls",
-    "octet_length",
-    "percent_rank",
-    "percentile_cont",
-    "percentile_disc",
-    "pi",
-    "power",
-    "quote_ident",
-    "quote_literal",
-    "quote_nullable",
-    "radians",
-    "random",
-    "rank",
-    "regexp_match",
-    "regexp_matches",
-    "regexp_replace",
-    "regexp_split_to_array",
-    "repeat",
-    "replace",
-    "reverse",
-    "right",
-    "round",
-    "row_number",
-    "rpad",
-    "rtrim",
-    "scale",
-    "sign",
-    "sin",
-    "split_part",
-    "sqrt",
-    "starts_with",
-    "stddev",
-    "stddev_pop",
-    "stddev_samp",
-    "string_agg",
-    "string_to_array",
-    "strpos",
-    "substr",
-    "sum",
-    "tan",
-    "to_char",
-    "to_date",
-    "to_hex",
-    "to_json",
-    "to_number",
-    "to_timestamp",
-    "translate",
-    "trunc",
-    "unnest",
-    "upper",
-    "var_pop",
-    "var_samp",
-    "variance",
-    "width_bucket",
-    "zid_left",
-};
-static_assert(std::is_sorted(std::begin(kAllowedFunctions), std::end(kAllowedFunctions)));
 
 // Words of the grammar that a parenthesis may follow: keywords, the special forms that look
 // like calls, and type names with a size (casts).
@@ -252,7 +113,7 @@ class Checker {
     const bool call = open < t_.size() && t_[open].text == "(";
     if (call && !Allowed(i, name)) throw Error("查询中不能使用函数 " + name);
     // The password hashes are the server's alone (the reader role may not read them either).
-    if (name.starts_with("pg_") || name == "information_schema" || Lower(name) == "tbzidpassword")
+    if (name.starts_with("pg_") || name == "information_schema" || IsPrivateTable(name))
       throw Error("查询不能读取 " + Lower(name));
   }
 
@@ -306,15 +167,10 @@ class Checker {
 
 }  // namespace
 
-bool IsAllowedPostgresFunction(std::string_view name) {
-  if (IsDialectFunction(name, SqlEngine::kPostgres)) return true;
-  const std::string key = Lower(name);
-  return std::binary_search(std::begin(kAllowedFunctions), std::end(kAllowedFunctions),
-                            std::string_view(key));
-}
-
 std::string CheckPostgresStatement(std::string_view sql) {
-  return Checker(sql).Run();
+  std::string statement = Checker(sql).Run();
+  CheckPostgresTree(statement);
+  return statement;
 }
 
 }  // namespace zid::coord

@@ -1,7 +1,9 @@
 // Client statements on PostgreSQL: rewritten from the windows' dialect, checked
-// (pg_guard.h), then declared as a cursor inside a read-only transaction (or a savepoint of
-// the caller's) under the reader role with a statement time limit, and read one row at a
-// time, so that a result past its bounds is refused before it takes the memory.
+// (pg_guard.h), then declared as a cursor inside a read-only transaction on a connection of
+// the reader role (never the owner's: a session whose user is the owner could become it
+// again) with a statement time limit, and read one row at a time, so that a result past its
+// bounds is refused before it takes the memory. An execution's policies run there too, and
+// see what is committed: the bill they check was stored before.
 
 #include <string>
 
@@ -48,7 +50,12 @@ PacketPtr FetchRows(PgDb& db, const QueryLimits& limits) {
       failed = std::move(r);
     }
   }
-  if (!refusal.empty()) throw Error(refusal);
+  if (!refusal.empty()) {
+    // The cancel may reach the server after the rows ended and stop whatever comes next:
+    // this session goes, the next statement gets a fresh one.
+    db.Restart();
+    throw Error(refusal);
+  }
   if (failed) db.Check(failed.get(), fetch);
   return rows.Build();
 }
@@ -60,19 +67,14 @@ PacketPtr PgDb::RunClientQuery(std::string_view clientSql, const QueryLimits& li
   if (!IsValidUtf8(clientSql)) throw Error("查询语句不是有效的 UTF-8 文本");
   const std::string now = clock_ ? clock_->IsoDateTime() : ServerClock().IsoDateTime();
   const std::string sql = CheckPostgresStatement(RewriteDialectForPostgres(clientSql, now));
-  // Inside a transaction of ours (an execution's policies) a savepoint keeps it usable.
-  const bool nested = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
-  Exec(nested ? "savepoint zid_query; set local transaction_read_only to on"
-              : "begin isolation level repeatable read read only");
+  return isReader_ ? RunAsReader(sql, limits) : Reader().RunAsReader(sql, limits);
+}
+
+PacketPtr PgDb::RunAsReader(std::string_view sql, const QueryLimits& limits) {
+  Begin(TxKind::kRead);
   try {
-    try {
-      Exec("set local role zid_reader");
-    } catch (const Error& e) {
-      throw Error(std::string("不能切换到只读角色 zid_reader（") + e.what() +
-                  "），请按 docs/server.md 创建它并授予当前用户");
-    }
     Exec("set local statement_timeout to " + std::to_string(limits.seconds * 1000));
-    const std::string declare = kCursor + sql;
+    const std::string declare = kCursor + std::string(sql);
     const PgResult r(
         PQexecParams(conn_, declare.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
     try {
@@ -90,13 +92,10 @@ PacketPtr PgDb::RunClientQuery(std::string_view clientSql, const QueryLimits& li
       if (e.State() == "25006") throw Error(kOnlyQueriesText);
       throw;
     }
-    Exec(nested ? "rollback to savepoint zid_query; release savepoint zid_query" : "rollback");
+    Rollback();
     return rows;
   } catch (...) {
-    if (nested)
-      PQclear(PQexec(conn_, "rollback to savepoint zid_query; release savepoint zid_query"));
-    else
-      Rollback();
+    Rollback();
     throw;
   }
 }

@@ -1,32 +1,44 @@
 #include "coordinator/pg_schema.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "coordinator/pg_db.h"
+#include "coordinator/private_tables.h"
 #include "coordinator/sql_tokens.h"
+#include "protocol/sql_text.h"
 
 namespace zid::coord {
 namespace {
 
-// The schema, citext in it, the version table, the reader role and what it may use. The
-// role is made when missing (which needs the right to create roles; else an administrator
-// makes it, see docs/server.md).
+// The schema, citext in it and the version table. The reader role is the administrator's to
+// make (docs/server.md); the grants follow it (GrantReader).
 constexpr const char* kBase = R"sql(
 create schema if not exists zid;
 create extension if not exists citext with schema zid;
 create table if not exists zid.tbzidversion(f_app text primary key, f_version integer not null);
-do $$
-begin
-  if not exists (select from pg_roles where rolname = 'zid_reader') then
-    create role zid_reader nologin;
-  end if;
-  if not pg_has_role(current_user, 'zid_reader', 'member') then
-    execute format('grant zid_reader to %I', current_user);
-  end if;
-end $$;
-grant usage on schema zid to zid_reader;
 )sql";
+
+std::string LowerText(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// `sql` run only when the role `role` exists, as one statement.
+std::string IfRoleExists(const std::string& role, const std::string& sql) {
+  return "do $zid$ begin if exists (select from pg_roles where rolname = " + SqlQuoted(role) +
+         ") then " + sql + " end if; end $zid$";
+}
+
+// The private tables as an SQL array of texts.
+std::string PrivateTableArray() {
+  std::string out;
+  for (std::string_view t : kPrivateTables)
+    out += (out.empty() ? "" : ", ") + SqlQuoted(std::string(t));
+  return "array[" + out + "]::text[]";
+}
 
 constexpr const char* kFunctions = R"sql(
 create or replace function zid.len(text) returns integer language sql immutable strict
@@ -170,19 +182,47 @@ void PgDb::ExecSchema(std::string_view ddl) {
                " as zid.citext collate \"C\"; end if;\n";
   }
   if (!domains.empty()) Exec("do $$ begin\n" + domains + "end $$");
+  Exec(sql);
   std::string grants;
   for (const std::string& table : tables)
-    grants += ";\ngrant select on " + table + " to zid_reader";
-  Exec(sql + grants);
+    if (!IsPrivateTable(table))
+      grants += "execute format('grant select on zid.%I to %I', " + SqlQuoted(LowerText(table)) +
+                ", " + SqlQuoted(readerRole_) + "); ";
+  if (!grants.empty()) Exec(IfRoleExists(readerRole_, grants));
   ourTables_.clear();
   declared_.clear();
 }
 
+void PgDb::GrantReader() {
+  // Every table of ours but the private ones, our functions, and nothing else. A database
+  // whose owner we are also stops lending PUBLIC temporary tables. Granting rewrites the
+  // catalog rows even when nothing changes, so servers that open together would collide:
+  // only what is missing is granted, one process at a time.
+  Exec("do $zid$ declare r text := " + SqlQuoted(readerRole_) +
+       "; p text[] := " + PrivateTableArray() +
+       "; t text; owner boolean := pg_has_role((select datdba from pg_database where datname = "
+       "current_database()), 'member'); begin "
+       "if exists (select from pg_roles where rolname = r) and (not has_schema_privilege(r, "
+       "'zid', 'usage') or exists (select from pg_class where relnamespace = 'zid'::regnamespace "
+       "and relkind in ('r', 'p', 'v') and has_table_privilege(r, oid, 'select') = (relname = "
+       "any(p))) "
+       "or exists (select from pg_proc where pronamespace = 'zid'::regnamespace and not "
+       "has_function_privilege(r, oid, 'execute'))) or (owner and "
+       "has_database_privilege('public', current_database(), 'temporary')) then "
+       "perform pg_advisory_xact_lock(1514751043, 2); "
+       "if exists (select from pg_roles where rolname = r) then "
+       "execute format('grant usage on schema zid to %I', r); "
+       "execute format('grant select on all tables in schema zid to %I', r); "
+       "execute format('grant execute on all functions in schema zid to %I', r); "
+       "foreach t in array p loop if to_regclass(format('zid.%I', t)) is not null then "
+       "execute format('revoke all on zid.%I from %I', t, r); end if; end loop; end if; "
+       "if owner then execute format('revoke temporary on database %I from public', "
+       "current_database()); end if; end if; end $zid$");
+}
+
 void PgDb::MarkSchema(int version) {
-  Exec(
-      "grant select on zid.tbzidversion to zid_reader; insert into zid.tbzidversion(f_app, "
-      "f_version) values('ZIDC', " +
-      std::to_string(version) + ") on conflict(f_app) do update set f_version=excluded.f_version");
+  Exec("insert into zid.tbzidversion(f_app, f_version) values('ZIDC', " + std::to_string(version) +
+       ") on conflict(f_app) do update set f_version=excluded.f_version");
 }
 
 }  // namespace zid::coord

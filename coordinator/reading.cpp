@@ -22,10 +22,11 @@ bool IsQuietWalFile(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<Database> OpenDatabaseForReading(const std::string& path,
-                                                 const ServerClock* clock) {
+std::unique_ptr<Database> OpenDatabaseForReading(const std::string& path, const ServerClock* clock,
+                                                 const std::string& reader) {
   if (IsPostgresUrl(path)) {
     auto db = std::make_unique<PgDb>(path, PgDb::Access::kReadOnly);
+    db->UseReader(reader);
     try {
       CheckSchemaIsCurrent(*db);
     } catch (const Error& e) {

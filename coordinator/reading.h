@@ -24,7 +24,8 @@ class ServerClock;
 
 // The connection behind it, with our SQL functions registered; same refusals.
 std::unique_ptr<Database> OpenDatabaseForReading(const std::string& target,
-                                                 const ServerClock* clock);
+                                                 const ServerClock* clock,
+                                                 const std::string& reader = "zid_reader");
 
 }  // namespace coord
 }  // namespace zid

@@ -132,8 +132,8 @@ const std::vector<Migration>& Migrations() {
       {kVersion1, "", PostgresVersion1()},
       {kVersion2, "", ""},
       {kVersion3, "", ""},
-      // The reader role that client statements run under is granted every table; not this.
-      {kVersion4, "", "revoke all on tbZidPassword from zid_reader"},
+      // A private table: the reader role gets no grant on it (private_tables.h).
+      {kVersion4, "", ""},
       // SQL Server's text and date functions; SQLite registers its own on every connection.
       {"", "", sqlserver::PostgresFunctions()},
   };

@@ -19,13 +19,17 @@ struct Server {
 };
 
 // Opens the file or the PostgreSQL database `target` names (creating a missing file),
-// brings its schema up to date and lets its SQL functions answer `clock`.
-std::unique_ptr<Database> OpenDatabase(const std::string& target, const ServerClock* clock);
+// brings its schema up to date and lets its SQL functions answer `clock`. On PostgreSQL the
+// client statements run on connections of the role `reader`, which gets its grants here.
+std::unique_ptr<Database> OpenDatabase(const std::string& target, const ServerClock* clock,
+                                       const std::string& reader = "zid_reader");
 // The same on an empty database: a file is replaced, a PostgreSQL database loses our schema
 // with everything in it.
 std::unique_ptr<Database> OpenEmptyDatabase(const std::string& target, const ServerClock* clock);
-// A connection for the client statements beside the services' own (read-only on a file).
-std::unique_ptr<Database> OpenQueryConnection(const std::string& target, const ServerClock* clock);
+// A connection for the client statements beside the services' own (read-only on a file, the
+// reader role's on PostgreSQL).
+std::unique_ptr<Database> OpenQueryConnection(const std::string& target, const ServerClock* clock,
+                                              const std::string& reader = "zid_reader");
 
 // A service's refusal: the texts go back to the window, one line each.
 class Refusal : public Error {

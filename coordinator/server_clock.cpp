@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "coordinator/schema.h"
 #include "coordinator/database.h"
+#include "coordinator/schema.h"
 #include "platform/dates.h"
 
 namespace zid::coord {

@@ -6,9 +6,9 @@
 #include <cctype>
 #include <string>
 
-#include "coordinator/sqlite_guard.h"
 #include "coordinator/sql_dialect.h"
 #include "coordinator/sqlite_db.h"
+#include "coordinator/sqlite_guard.h"
 #include "platform/errors.h"
 
 namespace zid::coord {

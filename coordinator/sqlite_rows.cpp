@@ -94,7 +94,8 @@ void FitValues(FieldDef& f, bool declared, const ColumnCells& cells) {
 
 // Reads every row into `columns`, refusing a result past its bounds before it takes the
 // memory.
-void CollectRows(SqliteStatement& stmt, std::vector<ColumnCells>& columns, const QueryLimits& bounds) {
+void CollectRows(SqliteStatement& stmt, std::vector<ColumnCells>& columns,
+                 const QueryLimits& bounds) {
   sqlite3_stmt* h = stmt.Handle();
   const std::int64_t rowBytes = kCellBytes * static_cast<std::int64_t>(columns.size());
   std::int64_t rows = 0, bytes = 0;

@@ -13,6 +13,8 @@ ZID_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config
 # The coordinator on PostgreSQL: libpq to build it, and the server's programs (initdb,
 # pg_ctl) for the throwaway cluster the tests start.
 ZID_BUILD_PACKAGES+=(libpq-dev postgresql-15)
+# The statement check on PostgreSQL reads client statements with the server's own parser.
+ZID_BUILD_PACKAGES+=(libpg-query-dev)
 # The Qt backend and the desktop host: Qt Widgets, its platform plugins (xcb for a display,
 # offscreen for tests and screenshots), a font with Chinese glyphs, and a virtual display
 # for trying the host without a screen.

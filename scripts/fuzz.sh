@@ -12,7 +12,7 @@ zid_install_packages "${ZID_BUILD_PACKAGES[@]}" "${ZID_FUZZ_PACKAGES[@]}"
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(packet_codec sql_dialect settings_file scenario policy_macros import_line)
+[ ${#targets[@]} -gt 0 ] || targets=(packet_codec sql_dialect pg_statement_check settings_file scenario policy_macros import_line)
 
 zid_configure build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZID_FUZZ=ON \
   -DZID_BUILD_TESTS=OFF -DZID_BUILD_BENCH=OFF -DZID_BUILD_QT=OFF

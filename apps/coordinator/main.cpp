@@ -69,6 +69,7 @@ constexpr const char* kServeHelp =
     "  --idle-minutes N       登录闲置多少分钟后失效，默认 60\n"
     "  --login-delay-ms N     登录失败后的等待毫秒数，每次失败加倍，最多 30 秒；默认 1000\n"
     "  --max-calls N          同时处理的请求数，超过时回答服务器繁忙；默认 64\n"
+    "  --reader USER          PostgreSQL 上执行客户端查询语句时登录的只读角色；默认 zid_reader\n"
     "  收到 SIGINT 或 SIGTERM 时停止。\n";
 
 constexpr const char* kPasswdHelp =
@@ -195,8 +196,8 @@ void CheckExists(const std::string& db) {
 }
 
 int Serve(const Args& a) {
-  CheckKnown(
-      a, {"listen", "db", "tls-cert", "tls-key", "idle-minutes", "login-delay-ms", "max-calls"});
+  CheckKnown(a, {"listen", "db", "tls-cert", "tls-key", "idle-minutes", "login-delay-ms",
+                 "max-calls", "reader"});
   zid::server::ServeOptions o;
   o.listen = Need(a, "listen");
   o.database = Need(a, "db");
@@ -209,6 +210,7 @@ int Serve(const Args& a) {
   o.limits.sessionIdle = std::chrono::minutes(number("idle-minutes", 60));
   o.limits.loginDelay = std::chrono::milliseconds(number("login-delay-ms", 1000));
   o.limits.maxCalls = number("max-calls", 64);
+  if (a.options.contains("reader")) o.reader = a.options.at("reader");
   zid::server::BlockStopSignals();
   zid::server::CoordinatorServer server(o);
   std::cout << server.StartMessage() << std::endl;

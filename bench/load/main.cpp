@@ -5,6 +5,7 @@
 // second and latencies. Exit 0 when every check holds.
 //
 //   zid-load --db FILE|postgresql://... [--servers N] [--clients N] [--seconds N] [--kill]
+//            [--attack]
 
 #include <stdlib.h>
 
@@ -13,8 +14,10 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "attack.h"
 #include "coordinator/embedded_coordinator.h"
 #include "coordinator/testing/test_bills.h"
 #include "load_check.h"
@@ -35,12 +38,13 @@ constexpr const char* kUsage =
     "  --clients N          客户端数，默认 16\n"
     "  --seconds N          运行秒数，默认 60\n"
     "  --kill               运行到一半时 kill -9 最后一个服务器进程，再在同一地址上启动它\n"
+    "  --attack             同时用 8 个线程以错误的密码反复登录，并记录正常登录的耗时\n"
     "  --coordinator PATH   zid-coordinator 程序\n";
 
 struct Options {
   std::string db, coordinator = ZID_COORDINATOR_PROGRAM;
   int servers = 2, clients = 16, seconds = 60;
-  bool kill = false;
+  bool kill = false, attack = false;
 };
 
 Options Parse(int argc, char** argv) {
@@ -63,6 +67,8 @@ Options Parse(int argc, char** argv) {
       o.seconds = zid::ParseInt32(value());
     else if (a == "--kill")
       o.kill = true;
+    else if (a == "--attack")
+      o.attack = true;
     else
       throw zid::Error("未知的选项 " + a + "\n" + kUsage);
   }
@@ -144,11 +150,25 @@ int Run(const Options& o) {
   std::cout << o.servers << " 个服务器进程 (" << logs << ")，" << o.clients << " 个客户端，"
             << o.seconds << " 秒，数据库 " << o.db << std::endl;
   zid::load::LoadRun load(run);
+  // The guessers attack codes the clients do not use; the real logins are 8002's.
+  std::unique_ptr<zid::load::Attack> attack;
+  if (o.attack) attack = std::make_unique<zid::load::Attack>(run.addresses, 8, "8002");
   zid::load::RunResult result =
       load.Run(o.kill ? std::function<void()>([&] { servers.KillAndRestart(servers.Count() - 1); })
                       : std::function<void()>());
   Report(result);
-  const std::vector<std::string> problems = Problems(o, result, servers.Address(0));
+  std::vector<std::string> attackProblems;
+  if (attack) {
+    zid::load::AttackResult a = attack->Stop();
+    std::printf(
+        "attack: %ld wrong logins answered, %ld busy or failed; %zu real logins meanwhile, "
+        "p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+        a.wrong, a.busy, a.loginMicros.size(), Percentile(a.loginMicros, 0.5) / 1000,
+        Percentile(a.loginMicros, 0.99) / 1000, Percentile(a.loginMicros, 1.0) / 1000);
+    for (const std::string& f : a.realFailures) attackProblems.push_back("正常登录失败：" + f);
+  }
+  std::vector<std::string> problems = Problems(o, result, servers.Address(0));
+  problems.insert(problems.end(), attackProblems.begin(), attackProblems.end());
   servers.StopAll();
   for (const std::string& p : problems) std::cout << "问题：" << p << "\n";
   if (!problems.empty()) return 1;

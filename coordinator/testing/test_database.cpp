@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "coordinator/pg_db.h"
 #include "coordinator/schema.h"
@@ -49,8 +52,26 @@ std::string Template(coord::PgDb& admin, const std::string& cluster, const DemoO
 }  // namespace
 
 std::string TestClusterUrl() {
-  const char* url = std::getenv("ZID_TEST_PG");
-  return url ? url : "";
+  const char* env = std::getenv("ZID_TEST_PG");
+  if (!env || !*env) return "";
+  const std::string value = env;
+  if (coord::IsPostgresUrl(value)) return value;
+  // BASE-<pid>/url of the nearest ancestor that started a cluster (the ctest run).
+  for (long pid = ::getppid(); pid > 1;) {
+    std::ifstream url(value + "-" + std::to_string(pid) + "/url");
+    std::string line;
+    if (std::getline(url, line) && !line.empty()) return line;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // pid (name) state ppid ...: the name may hold blanks, so read after its last ')'.
+    const size_t close = all.rfind(')');
+    if (close == std::string::npos) break;
+    std::istringstream rest(all.substr(close + 1));
+    std::string state;
+    rest >> state >> pid;
+    if (!rest) break;
+  }
+  return "";
 }
 
 std::string UrlWithDatabase(const std::string& url, const std::string& name) {

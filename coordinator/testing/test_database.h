@@ -1,8 +1,10 @@
 #pragma once
 // Databases for tests on the throwaway PostgreSQL cluster of a test run (the CTest fixture
-// "pg_cluster", scripts/pg_test_cluster.sh). The fixture hands the cluster's URL to the
-// tests in ZID_TEST_PG; every test then gets a database of its own, cloned from a seeded
-// template (made once per cluster and demo options) and dropped when the test ends.
+// "pg_cluster", scripts/pg_test_cluster.sh). ZID_TEST_PG holds a cluster's URL, or (under
+// CTest) the folder prefix of the build tree's clusters: each run has its own, found at run
+// time from the ctest process this one descends from. Every test then gets a database of
+// its own, cloned from a seeded template (made once per cluster and demo options) and
+// dropped when the test ends.
 
 #include <memory>
 #include <string>

@@ -10,6 +10,7 @@
 #include "proto/wire.h"
 #include "server/operator_check.h"
 #include "server/password_hash.h"
+#include "server/reply_text.h"
 
 namespace zid::server {
 namespace {
@@ -27,10 +28,20 @@ std::vector<std::string> Texts(const Variant& out) {
   return texts;
 }
 
+// A refusal may quote the request: its texts go back valid and bounded.
 template <class Reply>
 void Refuse(Reply* reply, const std::vector<std::string>& texts) {
   reply->set_ok(false);
-  for (const std::string& t : texts) reply->add_messages(t);
+  for (const std::string& t : texts) reply->add_messages(ReplyText(t));
+}
+
+// A refusal sent back in the call's value too: its texts made valid and bounded there as well.
+template <class Reply>
+void RefuseWithValue(Reply* reply, Variant& out) {
+  std::vector<std::string> texts = Texts(out);
+  for (std::string& t : texts) t = ReplyText(t);
+  out = Variant::TextArray(texts);
+  Refuse(reply, texts);
 }
 
 // The call left the value as it came: the same array or packet object, or an equal scalar.
@@ -52,7 +63,7 @@ Variant Decode(const std::string& bytes) {
 
 grpc::Status BadRequest(const std::exception& e) {
   return grpc::Status(grpc::StatusCode::INVALID_ARGUMENT,
-                      std::string("请求中的数据无法解读：") + e.what());
+                      ReplyText(std::string("请求中的数据无法解读：") + e.what()));
 }
 
 }  // namespace
@@ -121,24 +132,34 @@ grpc::Status CoordinatorService::Login(grpc::ServerContext* context, const pb::L
                                        pb::LoginReply* reply) {
   Call call(*this, context, false);
   if (!call.Admitted()) return call.Status();
-  LoginGuard::Turn turn(logins_, req->employee());
+  LoginGuard::Turn turn(logins_, LoginGuard::PeerAddress(context->peer()), req->employee());
   if (!turn.Admitted()) return grpc::Status(grpc::StatusCode::RESOURCE_EXHAUSTED, wire::kBusyText);
   bool ok = false;
   Variant info;
   if (req->employee().size() <= kMaxLoginText && req->password().size() <= kMaxLoginText) {
+    std::string hash;
     try {
-      ok = VerifyPassword(served_->PasswordHash(req->employee()), req->password());
-      std::array<Variant, 2> args{Variant(1), Variant(req->employee())};
-      ok = ok && coordinator_->Invoke(dispid::GetBaseInfo, args).AsBool() && args[1].IsPacket() &&
-           args[1].Packet()->RowCount() > 0;
-      if (ok) info = args[1];
-    } catch (const std::exception&) {
-      ok = false;  // an unknown employee is told as little as a wrong password
+      hash = served_->PasswordHash(req->employee());
+    } catch (const std::exception& e) {
+      // An unknown employee is told as little as a wrong password; a database that could
+      // not be asked is said so, and the attempt is no failed login.
+      if (std::string(e.what()) != "职员 " + req->employee() + " 不存在") {
+        Refuse(reply, {e.what()});
+        return grpc::Status::OK;
+      }
     }
+    std::array<Variant, 2> args{Variant(1), Variant(req->employee())};
+    ok = VerifyPassword(hash, req->password());
+    if (ok && !coordinator_->Invoke(dispid::GetBaseInfo, args).AsBool()) {
+      RefuseWithValue(reply, args[1]);
+      return grpc::Status::OK;
+    }
+    ok = ok && args[1].IsPacket() && args[1].Packet()->RowCount() > 0;
+    if (ok) info = args[1];
   }
   if (!ok) {
-    std::cerr << "登录失败：职员 " << req->employee().substr(0, 32) << "，来自 " << context->peer()
-              << std::endl;
+    std::cerr << "登录失败：职员 " << LogText(req->employee()) << "，来自 "
+              << LogText(context->peer()) << std::endl;
     turn.Failed();
     Refuse(reply, {wire::kLoginRefusedText});
     return grpc::Status::OK;
@@ -177,7 +198,7 @@ grpc::Status CoordinatorService::TextCall(grpc::ServerContext* context, std::int
   std::array<Variant, 1> args;
   if (call.Invoke(dispId, args, args[0])) {
     reply->set_ok(true);
-    reply->set_text(args[0].AsText());
+    reply->set_text(ReplyText(args[0].AsText()));
   } else {
     Refuse(reply, Texts(args[0]));
   }
@@ -212,7 +233,7 @@ grpc::Status CoordinatorService::GetBaseInfo(grpc::ServerContext* context,
   }
   const Variant before = args[1];
   const bool ok = call.Invoke(dispid::GetBaseInfo, args, args[1]);
-  if (!ok) Refuse(reply, Texts(args[1]));
+  if (!ok) RefuseWithValue(reply, args[1]);
   reply->set_ok(ok);
   reply->set_value(EncodeIfChanged(before, args[1]));
   return grpc::Status::OK;
@@ -269,7 +290,7 @@ grpc::Status CoordinatorService::CallProc(grpc::ServerContext* context,
     args[1] = Variant::TextArray({std::move(wrong)});
   else
     ok = call.Invoke(dispid::CallProc, args, args[1]);
-  if (!ok) Refuse(reply, Texts(args[1]));
+  if (!ok) RefuseWithValue(reply, args[1]);
   reply->set_ok(ok);
   reply->set_value(EncodeIfChanged(before, args[1]));
   return grpc::Status::OK;
@@ -293,7 +314,7 @@ grpc::Status CoordinatorService::CallProc2(grpc::ServerContext* context,
     args[1] = Variant::TextArray({std::move(wrong)});
   else
     ok = call.Invoke(dispid::CallProc2, args, args[1]);
-  if (!ok) Refuse(reply, Texts(args[1]));
+  if (!ok) RefuseWithValue(reply, args[1]);
   reply->set_ok(ok);
   reply->set_data1(EncodeIfChanged(before1, args[1]));
   reply->set_data2(EncodeIfChanged(before2, args[2]));
@@ -313,9 +334,9 @@ grpc::Status CoordinatorService::PriceInEffect(grpc::ServerContext* context,
   }
   reply->set_ok(true);
   reply->set_goods(r.goods);
-  reply->set_goods_name(r.goodsName);
+  reply->set_goods_name(ReplyText(r.goodsName));
   reply->set_dept(r.dept);
-  reply->set_dept_name(r.deptName);
+  reply->set_dept_name(ReplyText(r.deptName));
   reply->set_sale_price(r.salePrice);
   reply->set_price(r.price);
   reply->set_limited(r.limited);

@@ -24,7 +24,7 @@ struct ServiceLimits {
   std::chrono::seconds sessionLifetime{12 * 3600};
   std::chrono::milliseconds loginDelay{1000};  // after the first failure; doubles up to 30 s
   int maxCalls = 64;                           // calls worked on at once; more are answered "busy"
-  int maxLogins = 8;                           // logins worked on at once
+  int maxLogins = 32;  // logins of one peer address worked on or waiting at once
 };
 
 namespace pb = ::zid::coordinator::v1;

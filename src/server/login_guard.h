@@ -1,9 +1,10 @@
 #pragma once
-// Slows guessing: one attempt at a time for an employee code (a second one waits its turn, a
-// few seconds at most), each failure makes the next answer for that code wait longer
-// (doubling from `firstDelay` up to `maxDelay`), and only a few logins are worked on or wait
-// at once, so that guessing cannot hold every thread of the server. An attempt beyond these,
-// or one that waited too long, is answered "busy". A success clears the code's failures.
+// Slows guessing without letting a guesser lock anyone else out. A failed login waits before
+// its answer, the longer the more failures its employee code and its peer address have had
+// (doubling from `firstDelay` up to `maxDelay`); attempts on one code take turns (a second
+// one waits a few seconds at most); one address may have only so many logins under way. None
+// of it makes a login of another code from another address wait or be answered "busy". A
+// success clears its code's failures.
 
 #include <chrono>
 #include <condition_variable>
@@ -15,43 +16,50 @@ namespace zid::server {
 
 class LoginGuard {
  public:
-  LoginGuard(std::chrono::milliseconds firstDelay, std::chrono::milliseconds maxDelay,
-             int concurrent)
-      : firstDelay_(firstDelay), maxDelay_(maxDelay), concurrent_(concurrent) {}
+  using Clock = std::chrono::steady_clock;
+  LoginGuard(std::chrono::milliseconds firstDelay, std::chrono::milliseconds maxDelay, int perPeer)
+      : firstDelay_(firstDelay), maxDelay_(maxDelay), perPeer_(perPeer) {}
 
-  // Holds the employee's turn while it lives; Admitted() false when too many logins are under
-  // way or the code's turn did not come in time (the caller answers "busy").
+  // The address of a gRPC peer ("ipv4:10.1.2.3:51234") without its port: every connection of
+  // one machine is one peer.
+  static std::string PeerAddress(std::string_view grpcPeer);
+
+  // Holds the code's turn while it lives; Admitted() false when the peer has too many logins
+  // under way or the code's turn did not come in time (the caller answers "busy").
   class Turn {
    public:
-    Turn(LoginGuard& guard, std::string employee);
+    Turn(LoginGuard& guard, std::string peer, std::string employee);
     ~Turn();
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
     bool Admitted() const { return admitted_; }
-    // Records the outcome; a failure waits before returning, still holding the turn.
+    // Records the outcome; a failure waits before returning, still holding the turn. A login
+    // that could not be checked (the database was unreachable) is neither.
     void Succeeded();
     void Failed();
+    // How long Failed() waits now.
+    std::chrono::milliseconds FailureDelay() const;
 
    private:
     LoginGuard& guard_;
-    std::string employee_;
+    std::string peer_, employee_;
     bool admitted_ = false;
   };
 
  private:
   struct Record {
     int failures = 0;
-    bool busy = false;
-    std::chrono::steady_clock::time_point last;
+    int running = 0;  // attempts under way (codes: 0 or 1, the turn)
+    Clock::time_point last;
   };
-  void Forget(std::chrono::steady_clock::time_point now);
+  void Forget(Clock::time_point now);
+  std::chrono::milliseconds Delay(int failures) const;
 
   const std::chrono::milliseconds firstDelay_, maxDelay_;
-  const int concurrent_;
-  int running_ = 0;
+  const int perPeer_;
   std::mutex mutex_;
   std::condition_variable turnEnded_;
-  std::map<std::string, Record> records_;
+  std::map<std::string, Record> codes_, peers_;
 };
 
 }  // namespace zid::server

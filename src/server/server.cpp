@@ -6,7 +6,9 @@
 
 #include <chrono>
 
+#include "coordinator/database.h"
 #include "coordinator/embedded_coordinator.h"
+#include "coordinator/pg_reader_check.h"
 #include "platform/errors.h"
 #include "platform/file_io.h"
 #include "proto/wire.h"
@@ -47,8 +49,11 @@ CoordinatorServer::CoordinatorServer(const ServeOptions& options) {
   const wire::HostPort where = wire::SplitAddress(options.listen);
   const auto credentials = Credentials(options, where);
   encrypted_ = !options.certFile.empty();
-  service_ = std::make_unique<CoordinatorService>(OpenCoordinator(options.database),
-                                                  options.database, options.limits);
+  ComPtr<ICoorDisp> coordinator = OpenCoordinator(options.database, options.reader);
+  if (coord::IsPostgresUrl(options.database))
+    coord::CheckPostgresReader(options.database, options.reader);
+  service_ = std::make_unique<CoordinatorService>(std::move(coordinator), options.database,
+                                                  options.limits);
   grpc::ServerBuilder builder;
   int port = 0;
   builder.AddListeningPort(options.listen, credentials, &port);

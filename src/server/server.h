@@ -16,15 +16,17 @@ namespace zid::server {
 struct ServeOptions {
   std::string listen;  // "HOST:PORT"; port 0 picks a free one
   std::string database;
-  std::string certFile, keyFile;  // PEM; both or neither
+  std::string reader = "zid_reader";  // PostgreSQL: the login of client statements
+  std::string certFile, keyFile;      // PEM; both or neither
   ServiceLimits limits;
 };
 
 class CoordinatorServer {
  public:
   // Opens the database and starts listening. Raises Error (Chinese) when the database cannot
-  // be opened, the address is taken or malformed, a certificate cannot be read, or the
-  // address is not a loopback one and no certificate is given.
+  // be opened, the address is taken or malformed, a certificate cannot be read, the address
+  // is not a loopback one and no certificate is given, or (PostgreSQL) the reader role may do
+  // more than read our tables.
   explicit CoordinatorServer(const ServeOptions& options);
   ~CoordinatorServer();
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "bill_fixture.h"
@@ -18,6 +19,19 @@ PacketPtr WithCell(const DataPacket& p, std::string_view field, const Variant& v
     for (int f = 0; f < p.FieldCount(); ++f) b.Set(f, p.Value(r, f));
   }
   b.Set(p.FieldIndex(field), v);
+  return b.Build();
+}
+
+// A copy of `p` with a column `field` added, holding `v` in every row.
+PacketPtr WithColumn(const DataPacket& p, const FieldDef& field, const Variant& v) {
+  std::vector<FieldDef> fields = p.Fields();
+  fields.push_back(field);
+  PacketBuilder b(fields);
+  for (size_t r = 0; r < p.RowCount(); ++r) {
+    b.AddRow();
+    for (int f = 0; f < p.FieldCount(); ++f) b.Set(f, p.Value(r, f));
+    b.Set(p.FieldCount(), v);
+  }
   return b.Build();
 }
 
@@ -83,6 +97,104 @@ TEST_P(BillRulesTest, LinesMustHaveValidTimesDatesModesAndAmounts) {
   EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb"), "6");
 }
 
+TEST_P(BillRulesTest, BillsNoWindowCouldMakeAreRefused) {
+  const std::string g = "01010001", h = "01010002";
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::string line = "第 1 行（01010001/0001）";
+  struct Case {
+    const char* what;
+    std::function<void(Variant&)> change;
+    std::string message;
+  };
+  auto lines = [](Variant& b) -> PacketPtr { return b[bill::kDeptLineSlot].Packet(); };
+  const Case cases[] = {
+      // executed as a price of 0: goods sold for nothing
+      {"no limited price",
+       [&](Variant& b) { b[bill::kDeptLineSlot] = WithCell(*lines(b), "f_xsxl_xsdj", Variant()); },
+       line + "缺少限时限量价格，不能保存！"},
+      {"no price mode",
+       [&](Variant& b) { b[bill::kDeptLineSlot] = WithCell(*lines(b), "f_jgfs", Variant()); },
+       line + "缺少价格方式，不能保存！"},
+      {"sale price NaN",
+       [&](Variant& b) {
+         b[bill::kDeptLineSlot] =
+             WithColumn(*lines(b), {"f_xsdj", FieldType::Float, 0}, Variant(nan));
+       },
+       line + "的售价不是有效的数字，不能保存！"},
+      {"member price infinite",
+       [&](Variant& b) {
+         b[bill::kDeptLineSlot] =
+             WithColumn(*lines(b), {"f_hyj", FieldType::Text, 20}, Variant("-1e309"));
+       },
+       line + "的会员价不是有效的数字，不能保存！"},
+      {"a line of goods the bill lacks",
+       [&](Variant& b) { b[bill::kDeptLineSlot] = WithCell(*lines(b), "f_spbm", Variant(h)); },
+       "定价明细第 1 行（01010002/0001）的商品 01010002 不在单据的商品中，不能保存！"},
+      {"two lines of one goods, department and start",
+       [&](Variant& b) {
+         b[bill::kDeptLineSlot] = LinesPacket({{g, "0001"}, {g, "0001", 1, 5}});
+       },
+       "定价明细第 2 行（01010001/0001）与第 1 行是同一商品 01010001、同一部门、同一起始时间，"
+       "不能保存！"},
+      {"slot 6 no packet", [&](Variant& b) { b[bill::kDeptLineSlot] = Variant("x"); },
+       "单据数组第 6 项不是数据包"},
+      {"slot 6 missing", [&](Variant& b) { b[bill::kDeptLineSlot] = Variant(); },
+       "单据数组第 6 项不是数据包，不能保存！"},
+      {"two header rows",
+       [&](Variant& b) {
+         const PacketPtr head = b[bill::kHeaderSlot].Packet();
+         PacketBuilder two(head->Fields());
+         for (int n = 0; n < 2; ++n) {
+           two.AddRow();
+           for (int f = 0; f < head->FieldCount(); ++f) two.Set(f, head->Value(0, f));
+         }
+         b[bill::kHeaderSlot] = two.Build();
+       },
+       "单据表头有 2 行（只能有一行），不能保存！"},
+      {"header date",
+       [&](Variant& b) {
+         b[bill::kHeaderSlot] =
+             WithCell(*b[bill::kHeaderSlot].Packet(), "f_zdrq", Variant("20240230"));
+       },
+       "单据表头的制单日期 20240230 不是有效的日期，不能保存！"},
+      // stored whole in a text(20) column and read back cut
+      {"text past its column",
+       [&](Variant& b) {
+         b[bill::kHeaderSlot] =
+             WithCell(*b[bill::kHeaderSlot].Packet(), "f_zdrmc", Variant(std::string(100000, 'x')));
+       },
+       "单据第 0 项第 1 行的 f_zdrmc 长 100000 字节，超过了 20 字节，不能保存！"},
+      {"goods name past its column",
+       [&](Variant& b) {
+         b[bill::kGoodsSlot] = WithCell(*b[bill::kGoodsSlot].Packet(), "f_spmc",
+                                        Variant(std::string(53, 'x') + "限时限量"));
+       },
+       "单据第 1 项第 1 行的 f_spmc 长 61 字节，超过了 60 字节，不能保存！"},
+  };
+  for (const Case& c : cases) {
+    Variant bill = BillArray("8001", {g}, {{g, "0001"}});
+    c.change(bill);
+    EXPECT_EQ(Store(bill), c.message) << c.what;
+  }
+  EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb"), "5");
+  // Lines of one goods and department that start at other moments pass.
+  EXPECT_FALSE(StoreNew(BillArray("8001", {g},
+                                  {{g, "0001"},
+                                   {g, "0001", 1, 2, "2300", "0100"},
+                                   {g, "0001", 1, 3, "0800", "2200", "20240201", "20240210"}}))
+                   .empty());
+}
+
+TEST_P(BillRulesTest, ALineThatReachedTheTablesWithoutAPriceIsNotExecuted) {
+  const std::string number = StoreNew(BillArray("8001", {"01010001"}, {{"01010001", "0001"}}));
+  ExecuteSetupSql(Db(),
+                  "update tb202401_spdj_lsdzb set f_xsxl_xsdj=null where f_djh='" + number + "'");
+  EXPECT_EQ(
+      Refused2(CallProc2Code::ExecuteBill, "3	202401	20240115	8001	8001	" + number),
+      "第 1 行（01010001/0001）缺少限时限量价格，不能执行！");
+  EXPECT_EQ(Scalar("select count(*) from tbxsxljg where f_djh='" + number + "'"), "0");
+}
+
 TEST_P(BillRulesTest, AGoodsCategoryIsPricedByDiscountRateOnly) {
   const TestLine fixed{"0101", "0001"};
   TestLine discount = fixed;
@@ -103,9 +215,11 @@ TEST_P(BillRulesTest, GoodsOutsideTheMakersGoodsRightsAreRefused) {
       "第 2 行商品 " + byPrefix + " 不在 8002 的商品分管范围内，不能保存！");
   EXPECT_EQ(Store(BillArray("8003", {byClass}, {{byClass, "1001"}})),
             "第 1 行商品 " + byClass + " 不在 8003 的商品分管范围内，不能保存！");
-  // A goods named only by a department line counts as well.
+  // A goods named only by a department line counts as well (and is no goods of the bill).
   EXPECT_EQ(Store(BillArray("8002", {"01010001"}, {{"01010001", "0001"}, {byPrefix, "0001"}})),
-            "定价明细第 2 行商品 " + byPrefix + " 不在 8002 的商品分管范围内，不能保存！");
+            "定价明细第 2 行商品 " + byPrefix +
+                " 不在 8002 的商品分管范围内，不能保存！\n定价明细第 2 行（" + byPrefix +
+                "/0001）的商品 " + byPrefix + " 不在单据的商品中，不能保存！");
   const std::string allowed = FirstGoods("0201"), inClass = FirstGoods("0202");
   EXPECT_FALSE(StoreNew(BillArray("8002", {allowed}, {{allowed, "0001"}})).empty());
   EXPECT_FALSE(StoreNew(BillArray("8003", {inClass}, {{inClass, "1001"}})).empty());

@@ -162,10 +162,11 @@ TEST_P(BillStoreTest, ATextWhereANumberBelongsIsRefused) {
                    {"f_qsrq", FieldType::Text, 8},
                    {"f_jsrq", FieldType::Text, 8},
                    {"f_qssj", FieldType::Text, 4},
-                   {"f_jssj", FieldType::Text, 4}});
+                   {"f_jssj", FieldType::Text, 4},
+                   {"f_jgfs", FieldType::Text, 4}});
   l.AddRow();
-  const char* cells[] = {"01010001", "0001", "十块", "20240115", "20240120", "0800", "2000"};
-  for (int f = 0; f < 7; ++f) l.SetText(f, cells[f]);
+  const char* cells[] = {"01010001", "0001", "十块", "20240115", "20240120", "0800", "2000", "0"};
+  for (int f = 0; f < 8; ++f) l.SetText(f, cells[f]);
   bill[bill::kDeptLineSlot] = l.Build();
   EXPECT_EQ(Refused2(CallProc2Code::StoreNewBill, "202401\t3", bill),
             "字段 f_xsxl_xsdj 的值 '十块' 不是数字");

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <iostream>
@@ -30,18 +31,36 @@ TEST_P(CrashSafetyTest, KillsAtRandomMomentsLeaveEveryBillWholeOrAbsent) {
   int kills = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int run = 0; run < kKills; ++run) {
+    // The child says when its coordinator is open and when each round is done: the kill aims
+    // at its work, however long opening takes on a busy machine, and every fourth run lets
+    // one round finish first, so that some bills are stored however slow each one is.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      ::close(ready[0]);
       ComPtr<ICoorDisp> coor = OpenCoordinator(Db());
-      for (int slot = run * kSlotsPerRun; slot < (run + 1) * kSlotsPerRun; ++slot)
+      const char byte = 1;
+      if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
+      for (int slot = run * kSlotsPerRun; slot < (run + 1) * kSlotsPerRun; ++slot) {
         churn::Round(*coor, slot, fd);
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
+      }
       ::_exit(0);  // every slot done before the kill: a slow kill, not a failure
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool opened = ::read(ready[0], &byte, 1) == 1;
+    EXPECT_TRUE(opened) << "run " << run << ": the child could not open the database";
+    if (opened && run % 4 == 0) {
+      EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "run " << run;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    ::close(ready[0]);
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++kills;
   }
   ::close(fd);

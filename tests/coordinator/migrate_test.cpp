@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "bill_fixture.h"
 #include "churn.h"
@@ -104,6 +105,42 @@ TEST_P(MigrateTest, ATargetWithDataOrAValueItCannotHoldChangesNothing) {
   coor_ = OpenCoordinator(target_->Url());
   EXPECT_EQ(Scalar("select count(*) from tb202401_spdj_zb"), "5");
   EXPECT_EQ(Scalar("select f_xsdj from tbspda where f_spbm='01010001'"), "3.9");
+}
+
+TEST_P(MigrateTest, NamesFromTheFileThatAreNotOursAreRefusedBeforeAnythingIsWritten) {
+  coor_ = {};
+  // Whether the target holds anything of ours: a failed move must not even leave the schema.
+  const auto untouched = [&] {
+    coord::PgDb db(target_->Url());
+    return db.StoredSchemaVersion() == 0 && !db.TableExists("tbspda");
+  };
+  const struct {
+    const char* setup;
+    const char* message;
+  } cases[] = {
+      {"create table \"tbspda; drop schema zid cascade; --\"(a)",
+       "表 tbspda; drop schema zid cascade; -- 不是本系统的表，不能迁移"},
+      {"alter table tbSysMsg add column \"f_x) from stdin; drop table zid.tbspda; --\" text",
+       "表 tbSysMsg 的列 f_x) from stdin; drop table zid.tbspda; -- 不是本系统的列，不能迁移"},
+      {"insert into tbZidMonth(f_ny) values('202401_spdj_zb; drop schema zid cascade; --')",
+       "的 tbZidMonth 中的月份 '202401_spdj_zb; drop schema zid cascade; --' 不是年月，不能迁移"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = (dir_ / "hostile.db").string();
+    std::filesystem::copy_file(Db(), file, std::filesystem::copy_options::overwrite_existing);
+    ExecuteSetupSql(file, c.setup);
+    try {
+      MigrateToPostgres(file, target_->Url(), false);
+      ADD_FAILURE() << c.setup << " was migrated";
+    } catch (const Error& e) {
+      EXPECT_TRUE(std::string(e.what()).ends_with(c.message)) << e.what();
+    }
+    EXPECT_TRUE(untouched()) << c.setup;
+  }
+  // A failure in the middle of the copy leaves no schema behind either.
+  ExecuteSetupSql(Db(), "update tbspda set f_xsdj='abc' where f_spbm='01010001'");
+  EXPECT_THROW(MigrateToPostgres(Db(), target_->Url(), false), Error);
+  EXPECT_TRUE(untouched());
 }
 
 }  // namespace

@@ -228,18 +228,85 @@ TEST_P(PostgresQueryGuardTest, OrdinaryFunctionsAndTheWindowsOwnStillRun) {
   EXPECT_EQ(Scalar("select count(*) from tbspda where f_mj=1 and 'a\\b' like 'a\\b'"), "60");
 }
 
-TEST_P(PostgresQueryGuardTest, ClientStatementsRunAsTheReaderRoleThatOnlyReads) {
-  EXPECT_EQ(Scalar("select current_user"), "zid_reader");
-  // The role itself may read our tables and nothing more.
-  coord::PgDb db(Db());
-  db.Exec("set role zid_reader");
-  EXPECT_THROW(db.Exec("insert into tbSysMsg(f_Csmc, f_csz) values('x', 'y')"), Error);
-  EXPECT_THROW(db.Exec("update tbspda set f_spmc='x'"), Error);
-  EXPECT_THROW(db.Exec("create table zid.t(a int)"), Error);
-  // Nor the password hashes, should a statement get past the check.
-  EXPECT_THROW(db.Exec("select f_hash from tbZidPassword"), Error);
-  db.Exec("reset role");
+TEST_P(PostgresQueryGuardTest, ClientStatementsRunOnAConnectionOfTheReaderThatOnlyReads) {
+  // The session itself is the reader's: there is no owner to switch back to.
+  EXPECT_EQ(Scalar("select session_user || ',' || current_user"), "zid_reader,zid_reader");
+  // Should a statement get past the check, the database refuses on its own: the reader's
+  // own connection, tried directly.
+  coord::PgDb reader(Db(), coord::PgDb::AsReader{"zid_reader"});
+  const char* refused[] = {
+      "insert into tbSysMsg(f_Csmc, f_csz) values('x', 'y')",
+      "update tbspda set f_spmc='x'",
+      "create table zid.t(a int)",
+      "create temporary table t(a int)",
+      "select f_hash from tbZidPassword",
+      "set role zid",
+      "select set_config('role', 'zid', false)",
+      "select pg_advisory_lock(1514751043, 1)",
+      "select pg_advisory_xact_lock(1)",
+      "select pg_try_advisory_lock(1)",
+      "select pg_terminate_backend(pg_backend_pid())",
+      "select pg_cancel_backend(pg_backend_pid())",
+      "select query_to_xml('select 1', true, true, '')",
+      "select table_to_xml('zid.tbspda', true, true, '')",
+      "select ts_stat('select to_tsvector(''a'')')",
+      "select lo_import('/etc/passwd')",
+      "select lo_create(0)",
+      "select pg_read_file('/etc/passwd')",
+      "select pg_ls_dir('.')",
+      "select pg_sleep(0)",
+      "select pg_notify('x', 'y')",
+      "select txid_current()",
+      "select pg_current_xact_id()",
+      "select nextval('zid.tbxsxljg_f_id_seq')",
+      "select setval('zid.tbxsxljg_f_id_seq', 1)",
+  };
+  for (const char* sql : refused) {
+    EXPECT_THROW(reader.Exec(sql), Error) << sql;
+    // And through QueryData, where the check refuses them first.
+    EXPECT_FALSE(QueryError(sql).empty()) << sql;
+  }
+  // What the reader is there for still works.
+  reader.Exec("select count(*) from tbspda");
   EXPECT_EQ(Scalar("select f_csz from tbSysMsg where f_Csmc='dqny'"), "202401");
+}
+
+TEST_P(PostgresQueryGuardTest, TheAttacksThatGotPastTheFirstCheckAreRefused) {
+  const struct {
+    const char* sql;
+    const char* message;
+  } cases[] = {
+      // A comment ended by a carriage return: the server reads on after it.
+      {"select 1 --\r, set_config('role', 'zid', true), query_to_xml('select f_hash from "
+       "zid.tbzidpassword', true, true, '')",
+       "查询中不能使用函数 set_config"},
+      {"select 1 --\r, pg_advisory_lock(1514751043, 1)", "查询中不能使用函数 pg_advisory_lock"},
+      {"select 1 --\r, pg_terminate_backend(pid) from zid.tbspda",
+       "查询中不能使用函数 "
+       "pg_terminate_backend"},
+      {"select 1 --\r; select 2", "一次只能执行一条查询语句"},
+      {"select 1 --\r from pg_authid", "查询不能读取 pg_authid"},
+      {"select 1 --\r from zid.tbzidpassword", "查询不能读取 tbzidpassword"},
+      // An escape string glued to an operator: its \' ends no literal for the server.
+      {"select 'a' @@e'\\'' , pg_sleep(1), ''''", "查询中不能使用函数 pg_sleep"},
+      {"select 'a' @@e'\\'' , (select f_hash from zid.tbzidpassword limit 1), ''''",
+       "查询不能读取 tbzidpassword"},
+      // The locking clause and INTO, spelt so that the tokens do not show them.
+      {"select 1 --\r for update", "只能执行查询语句，不能修改数据或表结构"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QueryError(c.sql), c.message) << c.sql;
+}
+
+TEST_P(PostgresQueryGuardTest, ParsingAndTheDatabaseConnectionShareOneProcess) {
+  // The parser library carries its own copies of functions libpq exports: both must still
+  // work side by side, multibyte texts included.
+  EXPECT_EQ(QueryError("select '限时限量' 名称, pg_sleep(0)"), "查询中不能使用函数 pg_sleep");
+  EXPECT_EQ(Scalar("select '限时限量' || left('商品名称', 2)"), "限时限量商品");
+  coord::PgDb db(Db());
+  coord::Statement s = db.Prepare("select length(?)");
+  s.Bind(1, std::string("限时限量"));
+  ASSERT_TRUE(s.Step());
+  EXPECT_EQ(s.Int(0), 4);
 }
 
 }  // namespace

@@ -57,11 +57,9 @@ TEST_P(LoginTest, WrongPasswordsAndUnknownEmployeesGetOneTextAndEachFailureWaits
   EXPECT_GE(first.count(), 50);
   EXPECT_GE(third.count(), 200);  // 50, 100, 200 ms
 
-  // The right password still gets in, and clears the failures.
+  // The right password still gets in (the guard's own test shows what it clears: here every
+  // client is the same loopback peer).
   EXPECT_NO_THROW(remote::RemoteCoordinator::Connect(Login("8002")));
-  milliseconds after{};
-  Refusal(wrong, &after);
-  EXPECT_LT(after.count(), 200);
 }
 
 TEST_P(LoginTest, LoginsOfOneEmployeeAtOnceTakeTurnsAndAllGetIn) {

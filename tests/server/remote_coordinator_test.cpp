@@ -77,7 +77,16 @@ TEST_P(RemoteCoordinatorTest, EveryOperationAnswersAsInProcess) {
 TEST_P(RemoteCoordinatorTest, ABillStoredOverTheNetworkLoadsWholeInProcess) {
   std::vector<std::string> goods{"01010001", "01020001"};
   std::vector<TestLine> lines;
-  for (int i = 0; i < 3000; ++i) lines.push_back({goods[i % 2], i % 3 ? "0001" : "0002"});
+  // Lines of one goods and department start at different minutes (the server refuses two
+  // with one start).
+  for (int i = 0; i < 3000; ++i) {
+    TestLine line{goods[i % 2], i % 3 ? "0001" : "0002"};
+    const int minute = (i / 2) % 1440;  // the two goods take turns
+    if (i / 2 >= 1440) line.from = "20240116";
+    line.start = (minute / 60 < 10 ? "0" : "") + std::to_string(minute / 60) +
+                 (minute % 60 < 10 ? "0" : "") + std::to_string(minute % 60);
+    lines.push_back(line);
+  }
   const Variant sent = BillArray("8001", goods, lines);
   Serve("8001");
   const std::string no = StoreNew(sent);

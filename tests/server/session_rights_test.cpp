@@ -47,6 +47,9 @@ TEST_P(SessionRightsTest, StoringAndExecutingAsTheSessionsEmployee) {
   // He executes it as himself: the executor is the session's employee.
   ASSERT_TRUE(Execute(no, "8002")) << lastMessage_;
   EXPECT_EQ(Scalar("select f_zxrbm from tb202401_spdj_zb where f_djh='" + no + "'"), "8002");
+  // And under his name as the archive has it, not the one the request carried ("名字").
+  EXPECT_EQ(Scalar("select f_zxrmc from tb202401_spdj_zb where f_djh='" + no + "'"),
+            Scalar("select f_zymc from tbzyda where f_zybm='8002'"));
 
   EXPECT_EQ(Refused2(CallProc2Code::StoreNewBill, "202401\t3",
                      BillArray("8001", {"01010001"}, {{"01010001", "0005"}})),
