@@ -73,7 +73,8 @@ std::string NavigateBills(Server& server, CallProcCode code, const NavigationReq
   if (stepping)
     sql += "f_djh" + std::string(code == CallProcCode::PriorBill ? "<" : ">") + SqlQuoted(no) +
            " and ";
-  sql += cond.find_first_not_of(' ') == std::string::npos ? "1=1" : "(" + cond + ")";
+  // The line break ends a "--" comment the condition may end with.
+  sql += cond.find_first_not_of(' ') == std::string::npos ? "1=1" : "(" + cond + "\n)";
   // The condition comes from the window: it runs through the same read-only path.
   const PacketPtr p = RunReadOnlyQuery(*server.db, sql);
   if (p->RowCount() == 0 || p->IsNull(0, 0)) return none;

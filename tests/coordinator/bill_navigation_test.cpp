@@ -22,6 +22,8 @@ TEST_P(BillNavigationTest, FirstLastPreviousNextAmongUnexecutedBills) {
   // the making-date command's condition, and a date without bills
   EXPECT_EQ(Nav(CallProcCode::FirstBill, ym + kCond + " and f_zdrq='20240115'"), "0000000002");
   EXPECT_EQ(Nav(CallProcCode::FirstBill, ym + kCond + " and f_zdrq='20240116'"), "0");
+  // a condition that ends in a comment
+  EXPECT_EQ(Nav(CallProcCode::FirstBill, ym + kCond + " -- the clerk's note"), "0000000002");
   // store pricing mode sees only store numbers
   EXPECT_EQ(Nav(CallProcCode::LastBill, ym + kCond + " and f_djh>=9000000001"), "0");
   // a month without any bill table
